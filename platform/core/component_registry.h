@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/node.h"
+
+namespace plat {
+
+// Creates components by the type name that scene data uses.
+class ComponentRegistry {
+public:
+    // How the scene loader places a node that the data gives no rect: a view panel waits
+    // off screen; a zone gets its own cell of its view's layout area.
+    enum class LayoutRole { None, View };
+
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    static ComponentRegistry& instance();
+
+    void add(std::string type, Factory f) { factories_[std::move(type)] = std::move(f); }
+    template <class T>
+    void add(std::string type) {
+        add(std::move(type), [] { return std::make_unique<T>(); });
+    }
+    std::unique_ptr<Component> create(std::string_view type) const;
+    bool has(std::string_view type) const { return factories_.find(type) != factories_.end(); }
+
+    void setLayoutRole(std::string type, LayoutRole role) { roles_[std::move(type)] = role; }
+    LayoutRole layoutRole(std::string_view type) const {
+        auto it = roles_.find(type);
+        return it == roles_.end() ? LayoutRole::None : it->second;
+    }
+
+private:
+    std::map<std::string, Factory, std::less<>> factories_;
+    std::map<std::string, LayoutRole, std::less<>> roles_;
+};
+
+}  // namespace plat

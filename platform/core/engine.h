@@ -1,0 +1,99 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/node.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+
+namespace plat {
+
+class Button;
+class Graphic;
+
+struct HitResult {
+    Node* hit = nullptr;        // the node whose graphic took the tap; null when nothing did
+    Button* button = nullptr;   // the nearest button at or above it
+    bool clicked = false;       // the button was interactable and was clicked
+};
+
+// Screen points are on the 640 x 1136 reference canvas, origin top left, y down.
+struct ScreenPoint {
+    float x = 0, y = 0;
+};
+
+// The engine: scenes, the fixed-step frame loop, taps, step sequences, pause and resume.
+// Per frame: start hooks, taps, updates, due step sequences, scene changes, draw.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    static Engine* current();
+
+    SceneManager& scenes() { return scenes_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    long long frameCount() const { return frame_; }
+    double time() const { return time_; }
+    int targetFrameRate() const { return fps_; }
+    void setTargetFrameRate(int fps);
+
+    void step();
+    void runFrames(int n);
+    // Runs frames until at least `seconds` of frame time have passed.
+    void runSeconds(double seconds);
+
+    TaskRef startRoutine(Object* owner, Routine r) { return scheduler_.start(owner, std::move(r)); }
+    void destroy(Node* n) { scenes_.requestDestroy(n); }
+
+    // Taps are delivered at the beginning of the next frame; results are kept for the runner.
+    void queueTap(ScreenPoint p) { taps_.push_back(p); }
+    const std::vector<HitResult>& lastTaps() const { return lastTaps_; }
+    // What a tap at this point would reach now; clicks nothing.
+    HitResult hitTest(ScreenPoint p) const;
+    HitResult tapNow(ScreenPoint p);
+    static ScreenPoint toScreen(float worldX, float worldY) { return {worldX + 320.f, 568.f - worldY}; }
+
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+
+    // Services by type, set by the application or a test.
+    template <class T>
+    void setService(std::shared_ptr<T> s) {
+        services_[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(s));
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    std::function<void(Engine&)> onDraw;
+    // Called at the end of every frame (after scene changes), for the runner and frontends.
+    std::vector<std::function<void()>> onFrameEnd;
+
+    // Stops everything: scenes unloaded, sequences ended. The engine can be used again.
+    void shutdown();
+
+private:
+    void runStarts();
+    void runUpdates();
+    std::vector<Node*> canvasesTopDown() const;
+
+    SceneManager scenes_;
+    Scheduler scheduler_;
+    long long frame_ = 0;
+    double time_ = 0;
+    int fps_ = 24;
+    bool paused_ = false;
+    std::vector<ScreenPoint> taps_;
+    std::vector<HitResult> lastTaps_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace plat

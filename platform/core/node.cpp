@@ -1,0 +1,98 @@
+#include "platform/core/node.h"
+
+#include <algorithm>
+
+#include "platform/core/scene.h"
+
+namespace plat {
+
+const std::string& Component::name() const { return node_->name(); }
+
+std::string Component::toString() const { return node_->name() + " (" + typeid(*this).name() + ")"; }
+
+Node::~Node() {
+    // Children go first so that a component's destroy hook still finds its parent alive.
+    children_.clear();
+    for (auto& c : components_) {
+        if (c->awoken_) c->onDestroy();
+    }
+    components_.clear();
+}
+
+Node* Node::addChild(std::unique_ptr<Node> child) {
+    child->parent_ = this;
+    Node* raw = child.get();
+    children_.push_back(std::move(child));
+    return raw;
+}
+
+std::unique_ptr<Node> Node::detachChild(Node* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    auto out = std::move(*it);
+    children_.erase(it);
+    out->parent_ = nullptr;
+    return out;
+}
+
+Node* Node::child(std::string_view name) const {
+    for (const auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+Node* Node::findDescendant(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (Node* d = c->findDescendant(name)) return d;
+    }
+    return nullptr;
+}
+
+bool Node::activeInHierarchy() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->active_) return false;
+    return true;
+}
+
+void Node::setActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    if (on) {
+        if (Scene* s = scene(); s && s->loaded() && activeInHierarchy()) SceneManager::awakeTree(*this);
+    }
+}
+
+Scene* Node::scene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return n->scene_;
+}
+
+Component* Node::attach(std::unique_ptr<Component> c) {
+    c->node_ = this;
+    Component* raw = c.get();
+    components_.push_back(std::move(c));
+    if (Scene* s = scene(); s && s->loaded() && activeInHierarchy() && !raw->awoken_) {
+        raw->awoken_ = true;
+        raw->awake();
+    }
+    return raw;
+}
+
+Box Node::worldBox() const {
+    if (!parent_) return Box{-320, -568, 640, 1136};
+    Box p = parent_->worldBox();
+    float w = rect.stretch ? p.width + rect.w : rect.w;
+    float h = rect.stretch ? p.height + rect.h : rect.h;
+    float cx = p.cx() + rect.x;
+    float cy = p.cy() + rect.y;
+    return Box{cx - w / 2, cy - h / 2, w, h};
+}
+
+std::string Node::path() const {
+    if (!parent_) return name_;
+    return parent_->path() + "/" + name_;
+}
+
+}  // namespace plat

@@ -1,0 +1,156 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/fields.h"
+#include "platform/core/object.h"
+
+namespace plat {
+
+class Node;
+class Scene;
+
+// Layout of a node on its canvas: centre-pivoted, anchored at the parent's centre with y up,
+// or stretched over the parent (size then adds to the parent's).
+struct Rect {
+    float x = 0, y = 0;
+    float w = 0, h = 0;
+    bool stretch = false;
+};
+
+struct Box {
+    float left = 0, bottom = 0, width = 0, height = 0;
+    bool contains(float px, float py) const {
+        return px >= left && px < left + width && py >= bottom && py < bottom + height;
+    }
+    float cx() const { return left + width / 2; }
+    float cy() const { return bottom + height / 2; }
+};
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    Node& node() const { return *node_; }
+    const std::string& name() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    bool awoken() const { return awoken_; }
+    bool started() const { return started_; }
+
+    // Scene-data fields; called before the node is attached to a scene.
+    virtual void configure(Fields&) {}
+    // Created: the node is in a loaded scene and active for the first time.
+    virtual void awake() {}
+    // Before the first update, at the beginning of the frame after creation.
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+    virtual std::string toString() const;
+
+    template <class T>
+    T* getComponent() const;
+
+private:
+    friend class Node;
+    friend class SceneManager;
+    friend class Engine;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+};
+
+class Node : public Object {
+public:
+    explicit Node(std::string name) : name_(std::move(name)) {}
+    ~Node() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    Node* addChild(std::unique_ptr<Node> child);
+    Node* addChild(std::string name) { return addChild(std::make_unique<Node>(std::move(name))); }
+    std::unique_ptr<Node> detachChild(Node* child);
+    Node* child(std::string_view name) const;
+    // Descendant by name, depth first; inactive ones included.
+    Node* findDescendant(std::string_view name) const;
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+
+    Rect rect;
+    bool rectGiven = false;  // the scene data gave a rect
+    Box worldBox() const;
+
+    Scene* scene() const;
+    void setScene(Scene* s) { scene_ = s; }
+    bool destroyed() const { return destroyed_; }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        attach(std::move(c));
+        return raw;
+    }
+    Component* attach(std::unique_ptr<Component> c);
+
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // Over this node and its descendants that are active (an inactive sub-tree is skipped).
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !active_) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& ch : children_) ch->getComponentsInChildren(out, includeInactive);
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto* t = n->getComponent<T>()) return t;
+        return nullptr;
+    }
+
+    // Pre-order walk: this node first, then its children in order.
+    template <class F>
+    void walk(F&& f, bool includeInactive = true) {
+        if (!includeInactive && !active_) return;
+        f(*this);
+        for (size_t i = 0; i < children_.size(); ++i) children_[i]->walk(f, includeInactive);
+    }
+
+    std::string path() const;
+
+private:
+    friend class Engine;
+    friend class SceneManager;
+    friend class Scene;
+    std::string name_;
+    Node* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    bool active_ = true;
+    bool destroyed_ = false;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::getComponent() const {
+    return node_->getComponent<T>();
+}
+
+}  // namespace plat

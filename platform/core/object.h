@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+
+namespace plat {
+
+// Base of everything that can die while others still point at it. A Weak<T> to a dead
+// object reads as null, so caches and SDK callbacks never touch freed memory.
+class Object {
+public:
+    Object() : life_(std::make_shared<char>(0)) {}
+    virtual ~Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::weak_ptr<char> lifeToken() const { return life_; }
+
+private:
+    std::shared_ptr<char> life_;
+};
+
+template <class T>
+class Weak {
+public:
+    Weak() = default;
+    Weak(T* p) : p_(p) {
+        if (p) token_ = p->lifeToken();
+    }
+    T* get() const { return (p_ && !token_.expired()) ? p_ : nullptr; }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool expired() const { return get() == nullptr; }
+    void reset() { p_ = nullptr; token_.reset(); }
+    bool sameAs(const T* other) const { return p_ == other && get() != nullptr; }
+
+private:
+    T* p_ = nullptr;
+    std::weak_ptr<char> token_;
+};
+
+}  // namespace plat

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+struct Sprite {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    bool placeholder = true;  // no art file: frontends draw a labelled box
+};
+
+// Picture resources by path. A path is a picture when a file for it lies under the assets
+// folder, when the catalogue lists it, or when scene data names it; a picture without art is
+// drawn as a placeholder.
+class Resources {
+public:
+    static Resources& current();
+
+    void setAssetsDir(std::string dir);
+    const std::string& assetsDir() const { return assetsDir_; }
+    // One path a line; '#' starts a comment.
+    bool loadCatalogue(const std::string& file);
+    void addKnown(std::string path) { known_.insert(std::move(path)); }
+    bool exists(std::string_view path) const;
+    std::optional<Sprite> load(std::string_view path) const;
+    // The art file for a path, when one exists.
+    std::optional<std::string> artFile(std::string_view path) const;
+    void clear() { known_.clear(); }
+
+private:
+    std::string assetsDir_ = "assets";
+    std::set<std::string, std::less<>> known_;
+};
+
+}  // namespace plat

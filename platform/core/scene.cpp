@@ -1,0 +1,379 @@
+#include "platform/core/scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/core/component_registry.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/ui.h"
+
+namespace plat {
+
+std::string shortSceneName(std::string_view pathOrName) {
+    auto slash = pathOrName.rfind('/');
+    return std::string(slash == std::string_view::npos ? pathOrName : pathOrName.substr(slash + 1));
+}
+
+std::string Scene::name() const { return shortSceneName(path_); }
+
+Node* Scene::addRoot(std::unique_ptr<Node> n) {
+    n->scene_ = this;
+    Node* raw = n.get();
+    roots_.push_back(std::move(n));
+    return raw;
+}
+
+std::unique_ptr<Node> Scene::detachRoot(Node* n) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == n; });
+    if (it == roots_.end()) return nullptr;
+    auto out = std::move(*it);
+    roots_.erase(it);
+    out->scene_ = nullptr;
+    return out;
+}
+
+Node* Scene::findRoot(std::string_view name) const {
+    for (const auto& r : roots_)
+        if (r->name() == name) return r.get();
+    return nullptr;
+}
+
+SceneManager::SceneManager() {
+    scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
+    persistent_ = scenes_.back().get();
+    persistent_->loaded_ = true;
+    persistent_->persistent_ = true;
+}
+
+SceneManager::~SceneManager() { unloadAll(); }
+
+void SceneManager::unloadAll() {
+    // Newest first, the persistent scene last, so nothing outlives what it was made for.
+    while (!scenes_.empty()) {
+        auto s = std::move(scenes_.back());
+        scenes_.pop_back();
+        while (!s->roots_.empty()) s->roots_.pop_back();
+    }
+    scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
+    persistent_ = scenes_.back().get();
+    persistent_->loaded_ = true;
+    persistent_->persistent_ = true;
+    pending_.clear();
+    destroy_.clear();
+}
+
+std::vector<std::string> SceneManager::registerDesc(std::shared_ptr<SceneDesc> d) {
+    std::string shortName = shortSceneName(d->path);
+    auto known = shortToPath_.find(shortName);
+    if (known != shortToPath_.end() && known->second != d->path)
+        return {d->file + ":1: scene name '" + shortName + "' is already used by " + known->second};
+    if (d->build) {
+        auto b = byBuild_.find(*d->build);
+        if (b != byBuild_.end() && b->second != d->path)
+            return {d->file + ":1: build number " + std::to_string(*d->build) + " is already used by " + b->second};
+        byBuild_.insert_or_assign(*d->build, d->path);
+    }
+    shortToPath_.insert_or_assign(shortName, d->path);
+    const std::string path = d->path;
+    byPath_.insert_or_assign(path, Entry{std::move(d)});
+    return {};
+}
+
+std::vector<std::string> SceneManager::addSceneText(const std::string& text, const std::string& file) {
+    auto r = parseSceneText(text, file);
+    if (!r.scene) return r.errors;
+    return registerDesc(r.scene);
+}
+
+std::vector<std::string> SceneManager::addSceneDir(const std::string& dir) {
+    std::vector<std::string> errors;
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file() && it->path().extension() == ".scene") files.push_back(it->path());
+    }
+    if (ec) errors.push_back(dir + ":0: cannot read the scene folder");
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        auto r = parseSceneFile(f.string());
+        auto e = r.scene ? registerDesc(r.scene) : r.errors;
+        errors.insert(errors.end(), e.begin(), e.end());
+    }
+    return errors;
+}
+
+const SceneManager::Entry* SceneManager::entry(std::string_view nameOrPath) const {
+    auto it = byPath_.find(nameOrPath);
+    if (it != byPath_.end()) return &it->second;
+    auto s = shortToPath_.find(shortSceneName(nameOrPath));
+    if (s == shortToPath_.end()) return nullptr;
+    // "a/b/gameenv" must not match "x/y/gameenv" unless it is the short form.
+    if (nameOrPath.find('/') != std::string_view::npos && s->second != nameOrPath) return nullptr;
+    return &byPath_.find(s->second)->second;
+}
+
+bool SceneManager::knows(std::string_view nameOrPath) const { return entry(nameOrPath) != nullptr; }
+
+std::vector<std::string> SceneManager::knownScenes() const {
+    std::vector<std::string> out;
+    for (const auto& [p, e] : byPath_) out.push_back(p);
+    return out;
+}
+
+std::optional<std::string> SceneManager::nameOfBuild(int build) const {
+    auto it = byBuild_.find(build);
+    if (it == byBuild_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool SceneManager::requestLoad(std::string_view nameOrPath, bool additive) {
+    const Entry* e = entry(nameOrPath);
+    if (!e) {
+        Log::error("scene not found: " + std::string(nameOrPath));
+        return false;
+    }
+    pending_.push_back({Pending::Load, e->desc->path, additive});
+    return true;
+}
+
+bool SceneManager::requestLoad(int build, bool additive) {
+    auto n = nameOfBuild(build);
+    if (!n) {
+        Log::error("no scene has build number " + std::to_string(build));
+        return false;
+    }
+    return requestLoad(*n, additive);
+}
+
+bool SceneManager::requestUnload(std::string_view nameOrPath) {
+    Scene* s = loaded(nameOrPath);
+    if (!s) {
+        Log::error("scene to unload is not loaded: " + std::string(nameOrPath));
+        return false;
+    }
+    pending_.push_back({Pending::Unload, s->path(), false});
+    return true;
+}
+
+void SceneManager::requestDestroy(Node* n) {
+    if (!n || n->destroyed_) return;
+    n->destroyed_ = true;
+    destroy_.push_back(Weak<Node>(n));
+}
+
+Scene* SceneManager::loaded(std::string_view nameOrPath) const {
+    const Entry* e = entry(nameOrPath);
+    for (const auto& s : scenes_) {
+        if (s->persistent_) continue;
+        if (e ? s->path_ == e->desc->path : s->path_ == nameOrPath) return s.get();
+    }
+    return nullptr;
+}
+
+bool SceneManager::isLoaded(std::string_view nameOrPath) const { return loaded(nameOrPath) != nullptr; }
+
+void SceneManager::dontDestroyOnLoad(Node* root) {
+    if (!root) return;
+    while (root->parent()) root = root->parent();
+    Scene* s = root->scene();
+    if (!s || s == persistent_) return;
+    auto owned = s->detachRoot(root);
+    if (owned) persistent_->addRoot(std::move(owned));
+}
+
+Node* SceneManager::findActive(std::string_view name) const {
+    Node* found = nullptr;
+    struct Search {
+        static Node* in(Node& n, std::string_view name) {
+            if (!n.activeSelf()) return nullptr;
+            if (n.name() == name) return &n;
+            for (const auto& c : n.children())
+                if (Node* f = in(*c, name)) return f;
+            return nullptr;
+        }
+    };
+    for (const auto& s : scenes_) {
+        for (const auto& r : s->roots_) {
+            if ((found = Search::in(*r, name))) return found;
+        }
+    }
+    return nullptr;
+}
+
+void SceneManager::awakeTree(Node& n) {
+    if (!n.activeSelf()) return;
+    for (size_t i = 0; i < n.components().size(); ++i) {
+        Component* c = n.components()[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+    }
+    for (size_t i = 0; i < n.children().size(); ++i) awakeTree(*n.children()[i]);
+}
+
+std::unique_ptr<Node> SceneManager::build(const NodeDesc& d, std::vector<std::string>& errors, const std::string& file) {
+    auto node = std::make_unique<Node>(d.name);
+    node->active_ = d.active;
+    if (d.rect) {
+        node->rect = *d.rect;
+        node->rectGiven = true;
+    } else {
+        node->rect.stretch = true;
+    }
+    auto& reg = ComponentRegistry::instance();
+    std::vector<std::pair<Component*, const ComponentDesc*>> made;
+    for (const auto& cd : d.components) {
+        auto c = reg.create(cd.type);
+        if (!c) {
+            errors.push_back(file + ":" + std::to_string(cd.line) + ": unknown component type '" + cd.type + "'");
+            continue;
+        }
+        made.push_back({node->attach(std::move(c)), &cd});
+    }
+    // Configured once all are attached, so a graphic knows whether its node carries a button.
+    for (auto& [c, cd] : made) {
+        Fields f(file + ":" + std::to_string(cd->line));
+        for (const auto& [k, v] : cd->fields) f.add(k, v);
+        c->configure(f);
+        for (const auto& e : f.errors()) errors.push_back(e);
+        for (const auto& k : f.unread())
+            errors.push_back(file + ":" + std::to_string(cd->line) + ": " + cd->type + " has no field '" + k + "'");
+    }
+    for (const auto& cd : d.children) node->addChild(build(cd, errors, file));
+    return node;
+}
+
+namespace {
+
+bool isView(const NodeDesc& d) {
+    for (const auto& c : d.components)
+        if (ComponentRegistry::instance().layoutRole(c.type) == ComponentRegistry::LayoutRole::View) return true;
+    return false;
+}
+
+bool isZone(const NodeDesc& d) {
+    for (const auto& c : d.components)
+        if (c.type == "Button") return true;
+    return false;
+}
+
+struct Layouter {
+    LayoutArea area;
+    int views = 0;
+
+    // Gathers the zones without a rect that belong to this view (not to a view inside it).
+    void collect(Node& n, const NodeDesc& d, std::vector<Node*>& zones, bool top) {
+        if (!top && isView(d)) {
+            place(n, d);
+            return;
+        }
+        if (!top && !d.rect && isZone(d)) zones.push_back(&n);
+        for (size_t i = 0; i < d.children.size() && i < n.children().size(); ++i)
+            collect(*n.children()[i], d.children[i], zones, false);
+    }
+
+    void place(Node& view, const NodeDesc& d) {
+        if (!d.rect) {
+            // Off screen, each view at its own place, so none of them takes a tap until shown.
+            view.rect = Rect{2000.f + 1000.f * views, 0, 640, 1136, false};
+            ++views;
+        }
+        std::vector<Node*> zones;
+        collect(view, d, zones, true);
+        if (zones.empty()) return;
+        Box vb = view.worldBox();
+        int n = static_cast<int>(zones.size());
+        int cols = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+        int rows = (n + cols - 1) / cols;
+        float cw = area.w / cols, ch = area.h / rows;
+        for (int i = 0; i < n; ++i) {
+            int col = i % cols, row = i / cols;
+            float cx = vb.left + area.x + cw * (col + 0.5f);
+            float cy = vb.bottom + vb.height - (area.y + ch * (row + 0.5f));
+            Node* z = zones[i];
+            Box pb = z->parent()->worldBox();
+            z->rect = Rect{cx - pb.cx(), cy - pb.cy(), std::max(1.f, cw - 4), std::max(1.f, ch - 4), false};
+        }
+    }
+};
+
+}  // namespace
+
+void SceneManager::layout(Scene& s, const SceneDesc& d) {
+    Layouter l{d.layout};
+    for (size_t i = 0; i < d.roots.size() && i < s.roots_.size(); ++i) l.place(*s.roots_[i], d.roots[i]);
+}
+
+Scene* SceneManager::instantiate(const SceneDesc& d) {
+    auto scene = std::make_unique<Scene>(d.path, d.build.value_or(-1));
+    std::vector<std::string> errors;
+    std::vector<std::unique_ptr<Node>> roots;
+    for (const auto& r : d.roots) roots.push_back(build(r, errors, d.file));
+    if (!errors.empty()) {
+        for (const auto& e : errors) Log::error(e);
+        Log::error("scene not loaded: " + d.path);
+        return nullptr;
+    }
+    Scene* raw = scene.get();
+    for (auto& r : roots) raw->addRoot(std::move(r));
+    layout(*raw, d);
+    scenes_.push_back(std::move(scene));
+    raw->loaded_ = true;
+    for (size_t i = 0; i < raw->roots_.size(); ++i) awakeTree(*raw->roots_[i]);
+    if (onLoaded) onLoaded(*raw);
+    return raw;
+}
+
+void SceneManager::destroyScene(Scene* s) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == s; });
+    if (it == scenes_.end()) return;
+    auto owned = std::move(*it);
+    scenes_.erase(it);
+    std::string path = owned->path_;
+    while (!owned->roots_.empty()) owned->roots_.pop_back();
+    if (onUnloaded) onUnloaded(path);
+}
+
+Scene* SceneManager::loadNow(std::string_view nameOrPath, bool additive) {
+    const Entry* e = entry(nameOrPath);
+    if (!e) {
+        Log::error("scene not found: " + std::string(nameOrPath));
+        return nullptr;
+    }
+    if (!additive) {
+        std::vector<Scene*> old;
+        for (auto& s : scenes_)
+            if (!s->persistent_) old.push_back(s.get());
+        for (Scene* s : old) destroyScene(s);
+    }
+    return instantiate(*e->desc);
+}
+
+void SceneManager::applyPending() {
+    // Requests made while applying (by creation hooks) wait for the next frame's end.
+    auto work = std::move(pending_);
+    pending_.clear();
+    for (auto& w : destroy_) {
+        Node* n = w.get();
+        if (!n) continue;
+        if (Node* p = n->parent()) {
+            p->detachChild(n);
+        } else if (Scene* s = n->scene()) {
+            s->detachRoot(n);
+        }
+    }
+    destroy_.clear();
+    for (const auto& p : work) {
+        if (p.kind == Pending::Unload) {
+            if (Scene* s = loaded(p.path)) destroyScene(s);
+        } else {
+            loadNow(p.path, p.additive);
+        }
+    }
+}
+
+}  // namespace plat

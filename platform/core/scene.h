@@ -1,0 +1,110 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/node.h"
+#include "platform/core/scene_file.h"
+
+namespace plat {
+
+class Scene {
+public:
+    Scene(std::string path, int build) : path_(std::move(path)), build_(build) {}
+    const std::string& path() const { return path_; }
+    // The last component of the path: "MyGameAsset/Scene/gameenv" is "gameenv".
+    std::string name() const;
+    int buildIndex() const { return build_; }
+    bool loaded() const { return loaded_; }
+    bool persistent() const { return persistent_; }
+    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+    Node* addRoot(std::unique_ptr<Node> n);
+    std::unique_ptr<Node> detachRoot(Node* n);
+    Node* findRoot(std::string_view name) const;
+
+private:
+    friend class SceneManager;
+    std::string path_;
+    int build_;
+    bool loaded_ = false;
+    bool persistent_ = false;
+    std::vector<std::unique_ptr<Node>> roots_;
+};
+
+std::string shortSceneName(std::string_view pathOrName);
+
+// Knows every scene file, loads and unloads scenes at the end of the frame that asked,
+// and keeps the persistent nodes across scene changes.
+class SceneManager {
+public:
+    SceneManager();
+    ~SceneManager();
+
+    // Indexes every *.scene file below dir; returns the parse errors (file:line: message).
+    std::vector<std::string> addSceneDir(const std::string& dir);
+    std::vector<std::string> addSceneText(const std::string& text, const std::string& file);
+    bool knows(std::string_view nameOrPath) const;
+    std::vector<std::string> knownScenes() const;
+    std::optional<std::string> nameOfBuild(int build) const;
+
+    // Requests, applied by applyPending at the end of the frame.
+    bool requestLoad(std::string_view nameOrPath, bool additive);
+    bool requestLoad(int build, bool additive);
+    bool requestUnload(std::string_view nameOrPath);
+    void requestDestroy(Node* n);
+    bool hasPending() const { return !pending_.empty() || !destroy_.empty(); }
+    void applyPending();
+    // Builds a scene at once (tests, tools); the same as a request followed by applyPending.
+    Scene* loadNow(std::string_view nameOrPath, bool additive);
+
+    bool isLoaded(std::string_view nameOrPath) const;
+    Scene* loaded(std::string_view nameOrPath) const;
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+    Scene& persistentScene() { return *persistent_; }
+    void dontDestroyOnLoad(Node* root);
+    // The first active node of that name in any loaded scene; inactive sub-trees are skipped.
+    Node* findActive(std::string_view name) const;
+    // Every loaded scene's nodes, pre-order; inactive ones included when asked.
+    template <class F>
+    void forEachNode(F&& f, bool includeInactive) const {
+        for (const auto& s : scenes_)
+            for (size_t i = 0; i < s->roots_.size(); ++i) s->roots_[i]->walk(f, includeInactive);
+    }
+
+    void unloadAll();
+    std::function<void(Scene&)> onLoaded;
+    std::function<void(const std::string&)> onUnloaded;
+
+    static void awakeTree(Node& n);
+    // Builds nodes from a description, for scene files and prefabs alike.
+    std::unique_ptr<Node> build(const NodeDesc& d, std::vector<std::string>& errors, const std::string& file);
+
+private:
+    struct Entry {
+        std::shared_ptr<SceneDesc> desc;
+    };
+    struct Pending {
+        enum Kind { Load, Unload } kind;
+        std::string path;
+        bool additive;
+    };
+    const Entry* entry(std::string_view nameOrPath) const;
+    std::vector<std::string> registerDesc(std::shared_ptr<SceneDesc> d);
+    Scene* instantiate(const SceneDesc& d);
+    void layout(Scene& s, const SceneDesc& d);
+    void destroyScene(Scene* s);
+
+    std::map<std::string, Entry, std::less<>> byPath_;
+    std::map<std::string, std::string, std::less<>> shortToPath_;
+    std::map<int, std::string> byBuild_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* persistent_ = nullptr;
+    std::vector<Pending> pending_;
+    std::vector<Weak<Node>> destroy_;
+};
+
+}  // namespace plat

@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/node.h"
+
+namespace plat {
+
+// A scene file, parsed once and instantiated at every load.
+//
+//   scene MyGameAsset/Scene/gamefront  build=3  layout=20,160,600,720
+//   node Canvas
+//     Canvas sorting=10
+//     node 透明_close
+//       rect 0 -400 200 100          (x y w h, anchored at the parent's centre, y up)
+//       Image picture=Images/close color=#ffffff00
+//       Button
+//     node bg
+//       rect stretch                 (or: rect stretch DW DH)
+//
+// Children and component lines are indented two spaces deeper than their node. Values with
+// spaces are quoted; \" \\ and \n are escapes inside quotes.
+struct ComponentDesc {
+    std::string type;
+    std::vector<std::pair<std::string, std::string>> fields;
+    int line = 0;
+};
+
+struct NodeDesc {
+    std::string name;
+    bool active = true;
+    std::optional<Rect> rect;
+    std::vector<ComponentDesc> components;
+    std::vector<NodeDesc> children;
+    int line = 0;
+};
+
+struct LayoutArea {
+    float x = 20, y = 160, w = 600, h = 720;  // top-left origin within a view, y down
+};
+
+struct SceneDesc {
+    std::string file;
+    std::string path;  // e.g. "MyGameAsset/Scene/gameenv"
+    std::optional<int> build;
+    LayoutArea layout;
+    std::vector<NodeDesc> roots;
+};
+
+struct ParseResult {
+    std::shared_ptr<SceneDesc> scene;
+    std::vector<std::string> errors;  // "file:line: message"
+};
+
+ParseResult parseSceneText(const std::string& text, const std::string& file);
+ParseResult parseSceneFile(const std::string& file);
+
+// Splits a line into words, honouring double quotes (which may start after "key=").
+bool splitWords(const std::string& line, std::vector<std::string>& out, std::string& error);
+
+}  // namespace plat

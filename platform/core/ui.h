@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/node.h"
+#include "platform/core/resources.h"
+
+namespace plat {
+
+// Something drawn: an image or a text. Disabled graphics are not drawn and take no taps;
+// with raycastTarget off they are drawn but take no taps.
+class Graphic : public Component {
+public:
+    Color color;
+    bool raycastTarget = true;
+    void configure(Fields& f) override;
+};
+
+class Image : public Graphic {
+public:
+    std::optional<Sprite> sprite;
+    void configure(Fields& f) override;
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 28;
+    void configure(Fields& f) override;
+};
+
+class Button : public Component {
+public:
+    bool interactable = true;
+    // Listeners that code added; scene data adds none.
+    void addListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
+    void removeAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+    void click();
+    void configure(Fields& f) override;
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+class Camera : public Component {};
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    Weak<Camera> camera;
+    void configure(Fields& f) override;
+};
+
+void registerUiComponents();
+
+}  // namespace plat
