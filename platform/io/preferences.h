@@ -1,0 +1,95 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace plat {
+
+// One stored entry: a string or an integer. A key holds one entry; the last set wins.
+using PrefValue = std::variant<std::string, long long>;
+using PrefMap = std::map<std::string, PrefValue, std::less<>>;
+
+// What changed since the last flush; an empty optional marks a deleted key.
+struct PrefChanges {
+    bool clearAll = false;  // applied before the entries
+    std::map<std::string, std::optional<PrefValue>, std::less<>> entries;
+    bool empty() const { return !clearAll && entries.empty(); }
+};
+
+// The key-value player preferences. Values set are readable at once and reach storage only with
+// flush(); a crash before it loses them. Main thread only.
+class Preferences {
+public:
+    virtual ~Preferences() = default;
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // Typed reads: an entry of the other type reads as absent.
+    std::optional<std::string> getString(std::string_view key) const;
+    std::string getString(std::string_view key, std::string_view fallback) const;
+    void setString(std::string_view key, std::string_view value);
+
+    std::optional<long long> getInt(std::string_view key) const;
+    long long getInt(std::string_view key, long long fallback) const;
+    void setInt(std::string_view key, long long value);
+
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Durably commits everything changed since the last flush, all or nothing. When the store
+    // refuses the write it returns false, keeps the values in memory and tries them again on the
+    // next flush; lastError() then says why.
+    bool flush();
+    bool hasUnflushedChanges() const { return !pending_.empty(); }
+    const std::string& lastError() const { return lastError_; }
+
+    // Every key, sorted.
+    std::vector<std::string> keys() const;
+
+protected:
+    Preferences() = default;
+    // Replaces every value with what storage holds and forgets unflushed changes.
+    void reset(PrefMap stored);
+    // Writes the changes all or nothing; on refusal returns false with the reason in error.
+    virtual bool commit(const PrefChanges& changes, std::string& error) = 0;
+
+private:
+    const PrefValue* find(std::string_view key) const;
+    void set(std::string_view key, PrefValue value);
+
+    PrefMap values_;
+    PrefChanges pending_;
+    std::string lastError_;
+};
+
+// Test double: "storage" is a second map in memory.
+class MemoryPreferences : public Preferences {
+public:
+    MemoryPreferences() = default;
+
+    // While on, every flush is refused.
+    void refuseFlushes(bool on) { refuse_ = on; }
+    // Calls of flush(), refused ones included.
+    int flushCount() const { return flushes_; }
+    // What a restart would read back.
+    const PrefMap& stored() const { return stored_; }
+    // As after a crash and a restart: back to the last flushed values.
+    void discardUnflushed() { reset(stored_); }
+
+protected:
+    bool commit(const PrefChanges& changes, std::string& error) override;
+
+private:
+    PrefMap stored_;
+    bool refuse_ = false;
+    int flushes_ = 0;
+};
+
+// $XDG_DATA_HOME/porumea, or ~/.local/share/porumea when that is unset or not absolute.
+std::string defaultDataDir();
+
+}  // namespace plat

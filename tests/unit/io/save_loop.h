@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "platform/io/preferences.h"
+
+// One generation of the save loop: every entry carries the generation number, so a store read
+// back after a kill shows at once whether a flush was torn.
+namespace save_loop {
+
+constexpr int kEntriesOfEachType = 25;
+// Large enough to span many pages, so a kill can land between page writes of one flush.
+constexpr size_t kBlobSize = 64 * 1024;
+
+inline std::string textKey(int i) { return "text_" + std::to_string(i); }
+inline std::string numberKey(int i) { return "番号_" + std::to_string(i); }
+inline std::string textFor(long long n) { return "generation " + std::to_string(n); }
+inline std::string blobFor(long long n) {
+    return std::string(kBlobSize, static_cast<char>('a' + n % 26)) + std::to_string(n);
+}
+
+inline void write(plat::Preferences& p, long long n) {
+    for (int i = 0; i < kEntriesOfEachType; ++i) {
+        p.setString(textKey(i), textFor(n));
+        p.setInt(numberKey(i), n);
+    }
+    p.setString("blob", blobFor(n));
+    p.setInt("generation", n);
+}
+
+// Empty when every entry belongs to generation n, else the first entry that does not.
+inline std::string mismatch(const plat::Preferences& p, long long n) {
+    for (int i = 0; i < kEntriesOfEachType; ++i) {
+        if (p.getString(textKey(i)) != textFor(n)) return textKey(i) + " = " + p.getString(textKey(i), "(absent)");
+        if (p.getInt(numberKey(i)) != n) return numberKey(i) + " = " + std::to_string(p.getInt(numberKey(i), -1));
+    }
+    if (p.getString("blob") != blobFor(n)) return "blob";
+    if (p.getInt("generation") != n) return "generation";
+    return {};
+}
+
+}  // namespace save_loop
