@@ -33,6 +33,7 @@ void Engine::shutdown() {
     scheduler_.clear();
     taps_.clear();
     lastTaps_.clear();
+    presses_.clear();
 }
 
 void Engine::setTargetFrameRate(int fps) {
@@ -85,6 +86,7 @@ void Engine::step() {
     lastTaps_.clear();
     auto taps = std::move(taps_);
     taps_.clear();
+    presses_ = taps;
     for (const auto& t : taps) lastTaps_.push_back(tapNow(t));
     runUpdates();
     scheduler_.tick();

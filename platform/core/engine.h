@@ -53,6 +53,9 @@ public:
     // Taps are delivered at the beginning of the next frame; results are kept for the runner.
     void queueTap(ScreenPoint p) { taps_.push_back(p); }
     const std::vector<HitResult>& lastTaps() const { return lastTaps_; }
+    // Pointer-press polling: where the pointer went down in this frame (the taps delivered at
+    // its beginning), in order; the first is the primary pointer.
+    const std::vector<ScreenPoint>& pressesThisFrame() const { return presses_; }
     // What a tap at this point would reach now; clicks nothing.
     HitResult hitTest(ScreenPoint p) const;
     HitResult tapNow(ScreenPoint p);
@@ -92,6 +95,7 @@ private:
     bool paused_ = false;
     std::vector<ScreenPoint> taps_;
     std::vector<HitResult> lastTaps_;
+    std::vector<ScreenPoint> presses_;
     std::map<std::type_index, std::shared_ptr<void>> services_;
     Engine* previous_ = nullptr;
 };
