@@ -1,0 +1,88 @@
+#include "platform/codec/base64.h"
+
+#include <array>
+#include <cstdint>
+
+namespace plat::base64 {
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr int8_t kSpace = -2;
+constexpr int8_t kInvalid = -1;
+
+constexpr std::array<int8_t, 256> makeTable() {
+    std::array<int8_t, 256> table{};
+    for (auto& v : table) v = kInvalid;
+    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+    for (char c : {' ', '\t', '\n', '\r', '\f', '\v'}) table[static_cast<unsigned char>(c)] = kSpace;
+    return table;
+}
+
+constexpr std::array<int8_t, 256> kTable = makeTable();
+
+}  // namespace
+
+std::string encode(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3) {
+        const uint32_t v = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8 |
+                           static_cast<uint8_t>(bytes[i + 2]);
+        out += kAlphabet[v >> 18];
+        out += kAlphabet[(v >> 12) & 63];
+        out += kAlphabet[(v >> 6) & 63];
+        out += kAlphabet[v & 63];
+    }
+    const size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+        if (rest == 2) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        out += kAlphabet[v >> 18];
+        out += kAlphabet[(v >> 12) & 63];
+        out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::optional<std::string> decode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    uint32_t quad = 0;
+    int filled = 0;   // sextets in the current quad
+    int padding = 0;  // "=" seen; only white space may follow the quad they close
+    for (char ch : text) {
+        const int8_t v = kTable[static_cast<unsigned char>(ch)];
+        if (v == kSpace) continue;
+        if (ch == '=') {
+            // "=" may fill only the third and fourth places of the last quad.
+            if (filled + padding < 2 || filled + padding >= 4) return std::nullopt;
+            ++padding;
+            continue;
+        }
+        if (v == kInvalid || padding > 0) return std::nullopt;
+        quad = quad << 6 | static_cast<uint32_t>(v);
+        if (++filled == 4) {
+            out += static_cast<char>(quad >> 16);
+            out += static_cast<char>(quad >> 8);
+            out += static_cast<char>(quad);
+            quad = 0;
+            filled = 0;
+        }
+    }
+    if (padding == 0) {
+        if (filled != 0) return std::nullopt;
+        return out;
+    }
+    if (filled + padding != 4) return std::nullopt;
+    if (filled == 2) {
+        out += static_cast<char>(quad >> 4);
+    } else {
+        out += static_cast<char>(quad >> 10);
+        out += static_cast<char>(quad >> 2);
+    }
+    return out;
+}
+
+}  // namespace plat::base64
