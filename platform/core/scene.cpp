@@ -321,9 +321,15 @@ Scene* SceneManager::instantiate(const SceneDesc& d) {
     Scene* raw = scene.get();
     for (auto& r : roots) raw->addRoot(std::move(r));
     layout(*raw, d);
+    for (const auto& [key, pass] : ComponentRegistry::instance().postBuilds())
+        for (size_t i = 0; i < raw->roots_.size(); ++i) pass(*raw->roots_[i]);
     scenes_.push_back(std::move(scene));
     raw->loaded_ = true;
-    for (size_t i = 0; i < raw->roots_.size(); ++i) awakeTree(*raw->roots_[i]);
+    // A creation hook may move its root to the persistent scene: walk a copy of the list.
+    std::vector<Weak<Node>> created(raw->roots_.size());
+    for (size_t i = 0; i < raw->roots_.size(); ++i) created[i] = raw->roots_[i].get();
+    for (auto& w : created)
+        if (Node* n = w.get()) awakeTree(*n);
     if (onLoaded) onLoaded(*raw);
     return raw;
 }
