@@ -17,6 +17,9 @@ public:
     enum class LayoutRole { None, View };
 
     using Factory = std::function<std::unique_ptr<Component>()>;
+    // A pass over each root that a scene load builds, after layout and before the creation
+    // hooks, so data-wide rules need not be repeated on every node.
+    using PostBuild = std::function<void(Node& root)>;
     static ComponentRegistry& instance();
 
     void add(std::string type, Factory f) { factories_[std::move(type)] = std::move(f); }
@@ -33,8 +36,13 @@ public:
         return it == roles_.end() ? LayoutRole::None : it->second;
     }
 
+    // One pass per key; setting a key again replaces its pass.
+    void setPostBuild(std::string key, PostBuild pass) { postBuilds_[std::move(key)] = std::move(pass); }
+    const std::map<std::string, PostBuild, std::less<>>& postBuilds() const { return postBuilds_; }
+
 private:
     std::map<std::string, Factory, std::less<>> factories_;
+    std::map<std::string, PostBuild, std::less<>> postBuilds_;
     std::map<std::string, LayoutRole, std::less<>> roles_;
 };
 
