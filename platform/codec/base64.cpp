@@ -47,41 +47,36 @@ std::string encode(std::string_view bytes) {
 }
 
 std::optional<std::string> decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
+    std::string out(text.size() / 4 * 3 + 3, '\0');
+    char* o = out.data();
     uint32_t quad = 0;
     int filled = 0;   // sextets in the current quad
     int padding = 0;  // "=" seen; only white space may follow the quad they close
     for (char ch : text) {
         const int8_t v = kTable[static_cast<unsigned char>(ch)];
-        if (v == kSpace) continue;
-        if (ch == '=') {
-            // "=" may fill only the third and fourth places of the last quad.
-            if (filled + padding < 2 || filled + padding >= 4) return std::nullopt;
-            ++padding;
+        if (v >= 0 && padding == 0) {
+            quad = quad << 6 | static_cast<uint32_t>(v);
+            if (++filled == 4) {
+                *o++ = static_cast<char>(quad >> 16);
+                *o++ = static_cast<char>(quad >> 8);
+                *o++ = static_cast<char>(quad);
+                filled = 0;
+            }
             continue;
         }
-        if (v == kInvalid || padding > 0) return std::nullopt;
-        quad = quad << 6 | static_cast<uint32_t>(v);
-        if (++filled == 4) {
-            out += static_cast<char>(quad >> 16);
-            out += static_cast<char>(quad >> 8);
-            out += static_cast<char>(quad);
-            quad = 0;
-            filled = 0;
-        }
+        if (v == kSpace) continue;
+        // "=" may fill only the third and fourth places of the last quad.
+        if (ch != '=' || filled + padding < 2 || filled + padding >= 4) return std::nullopt;
+        ++padding;
     }
-    if (padding == 0) {
-        if (filled != 0) return std::nullopt;
-        return out;
-    }
-    if (filled + padding != 4) return std::nullopt;
+    if (filled + padding != (padding == 0 ? 0 : 4)) return std::nullopt;
     if (filled == 2) {
-        out += static_cast<char>(quad >> 4);
-    } else {
-        out += static_cast<char>(quad >> 10);
-        out += static_cast<char>(quad >> 2);
+        *o++ = static_cast<char>(quad >> 4);
+    } else if (filled == 3) {
+        *o++ = static_cast<char>(quad >> 10);
+        *o++ = static_cast<char>(quad >> 2);
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 
