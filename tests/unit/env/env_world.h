@@ -1,0 +1,70 @@
+#pragma once
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/codec/config.h"
+#include "platform/core/audio.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/io/fake_http.h"
+#include "platform/io/preferences.h"
+
+// An engine with the services the environment reaches: a memory preferences store, a scripted
+// HTTP client, recording audio and a configuration with the cipher's key and IV.
+struct EnvWorld {
+    static constexpr const char* kKey = "0123456789abcdefghijklmnopqrstuv";
+    static constexpr const char* kIv = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+    static constexpr const char* kServer = "http://127.0.0.1:8931";
+
+    plat::Engine engine;
+    std::shared_ptr<plat::MemoryPreferences> prefs = std::make_shared<plat::MemoryPreferences>();
+    std::shared_ptr<plat::FakeHttp> http = std::make_shared<plat::FakeHttp>();
+    std::shared_ptr<plat::RecordingAudio> audio = std::make_shared<plat::RecordingAudio>();
+    std::shared_ptr<plat::Config> config = std::make_shared<plat::Config>();
+
+    EnvWorld() {
+        plat::Log::setEcho(false);
+        plat::Log::clear();
+        config->set("server", kServer);
+        config->set("cipher_key", kKey);
+        config->set("cipher_iv", kIv);
+        engine.setService<plat::Preferences>(prefs);
+        engine.setService<plat::Http>(http);
+        engine.setService<plat::Audio>(audio);
+        engine.setService<plat::Config>(config);
+    }
+
+    // Registers the scene text and loads it at once.
+    plat::Scene* load(const std::string& text, bool additive = false) {
+        auto errors = engine.scenes().addSceneText(text, "test.scene");
+        if (!errors.empty()) return nullptr;
+        std::string path = text.substr(6, text.find_first_of(" \n", 6) - 6);
+        return engine.scenes().loadNow(path, additive);
+    }
+
+    bool errorLogged(const std::string& text) const {
+        for (const auto& l : plat::Log::lines())
+            if (l.level == plat::LogLevel::Error && l.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+struct EnvTempDir {
+    std::filesystem::path path;
+    EnvTempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "porumea-env-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~EnvTempDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+    EnvTempDir(const EnvTempDir&) = delete;
+    EnvTempDir& operator=(const EnvTempDir&) = delete;
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};

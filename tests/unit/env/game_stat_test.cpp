@@ -1,0 +1,206 @@
+#include "framework/game_stat.h"
+
+#include <gtest/gtest.h>
+
+#include "env_world.h"
+#include "platform/codec/base64.h"
+#include "platform/codec/nrbf.h"
+
+using com::quorbel::adv::GameStat;
+
+namespace {
+
+class GameStatTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { plat::ComponentRegistry::instance().add<GameStat>("GameStat"); }
+
+    // A scene carrying a store; loading it again makes a new store that reads the saved state.
+    GameStat* createStore() {
+        if (!registered_) {
+            world.engine.scenes().addSceneText("scene test/state\nnode store\n  GameStat\n", "state.scene");
+            registered_ = true;
+        }
+        world.engine.scenes().loadNow("test/state", false);
+        return GameStat::instance();
+    }
+
+    std::optional<std::string> stored(const std::string& key) const {
+        auto it = world.prefs->stored().find(key);
+        if (it == world.prefs->stored().end()) return std::nullopt;
+        return std::get<std::string>(it->second);
+    }
+
+    // The saved dictionary as the serializer reads it back.
+    plat::nrbf::StringPairs storedState(const std::string& key = "quorbeldata_0") const {
+        auto text = stored(key);
+        if (!text) return {};
+        auto bytes = plat::base64::decode(*text);
+        if (!bytes) return {};
+        return plat::nrbf::readStringDictionary(*bytes).entries;
+    }
+
+    EnvWorld world;
+    bool registered_ = false;
+};
+
+TEST_F(GameStatTest, FirstStartGivesDefaultsAndTheFirstChangeCreatesTheEntry) {
+    ASSERT_NE(createStore(), nullptr);
+    EXPECT_TRUE(plat::Log::contains("読み込みできませんでした"));
+    EXPECT_TRUE(GameStat::get状態("オープニング終了", true));
+    EXPECT_FALSE(GameStat::get状態("オープニング終了", false));
+    EXPECT_EQ(GameStat::get値("ステージ", "-1"), "-1");
+    EXPECT_FALSE(stored("quorbeldata_0"));
+
+    GameStat::set状態("オープニング終了", true);
+    EXPECT_EQ(storedState(), (plat::nrbf::StringPairs{{"オープニング終了", "true"}}));
+}
+
+TEST_F(GameStatTest, FlagsReadTrueOnlyForExactlyTrue) {
+    struct Case {
+        const char* stored;  // nullptr: the key is absent
+        bool fallback;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"true", false, true}, {"True", false, false}, {"TRUE", true, false}, {"false", true, false},
+        {"0", true, false},    {"", true, false},      {nullptr, true, true}, {nullptr, false, false},
+    };
+    createStore();
+    for (const auto& c : cases) {
+        GameStat::allclear();
+        if (c.stored) GameStat::set値("k", c.stored);
+        EXPECT_EQ(GameStat::get状態("k", c.fallback), c.expected)
+            << "stored " << (c.stored ? c.stored : "(absent)") << ", fallback " << c.fallback;
+    }
+}
+
+TEST_F(GameStatTest, IntFormStoresTrueForZeroOrLess) {
+    struct Case {
+        int b;
+        const char* stored;
+    };
+    const Case cases[] = {{0, "true"}, {-1, "true"}, {1, "false"}, {7, "false"}};
+    createStore();
+    for (const auto& c : cases) {
+        GameStat::set状態("k", c.b);
+        EXPECT_EQ(GameStat::get値("k", "absent"), c.stored) << c.b;
+    }
+}
+
+TEST_F(GameStatTest, FlagSetBackToFalseStaysPresent) {
+    createStore();
+    GameStat::set状態("オープニング終了", true);
+    EXPECT_TRUE(GameStat::get状態("オープニング終了", false));
+    GameStat::set状態("オープニング終了", false);
+    EXPECT_FALSE(GameStat::get状態("オープニング終了", true));
+    EXPECT_EQ(GameStat::get値("オープニング終了", "absent"), "false");
+}
+
+TEST_F(GameStatTest, EveryChangeSavesAndFlushesAndDeletingAnAbsentKeyWritesNothing) {
+    createStore();
+    const int before = world.prefs->flushCount();
+    GameStat::set値("ステージ", "0");
+    GameStat::set状態("proc_1入力成功", true);
+    EXPECT_EQ(world.prefs->flushCount(), before + 2);
+    EXPECT_FALSE(world.prefs->hasUnflushedChanges());
+
+    GameStat::delete状態("never_set");
+    EXPECT_EQ(world.prefs->flushCount(), before + 2);
+    GameStat::delete状態("ステージ");
+    EXPECT_EQ(world.prefs->flushCount(), before + 3);
+    EXPECT_EQ(storedState(), (plat::nrbf::StringPairs{{"proc_1入力成功", "true"}}));
+}
+
+TEST_F(GameStatTest, AllclearEmptiesTheStoredState) {
+    createStore();
+    GameStat::set値("ステージ", "2");
+    GameStat::set値("最終クリア", "1");
+    GameStat::allclear();
+    EXPECT_EQ(GameStat::instance()->ToString(), "");
+    ASSERT_TRUE(stored("quorbeldata_0"));
+    auto bytes = plat::base64::decode(*stored("quorbeldata_0"));
+    ASSERT_TRUE(bytes);
+    auto read = plat::nrbf::readStringDictionary(*bytes);
+    EXPECT_TRUE(read.ok);
+    EXPECT_TRUE(read.entries.empty());
+}
+
+TEST_F(GameStatTest, ANewStoreReadsTheSameStateInTheSameOrder) {
+    createStore();
+    GameStat::set状態("オープニング終了", true);
+    GameStat::set値("ステージ", "0");
+    GameStat::set値("itm_key", "true");
+    GameStat::set値("ステージ", "1");
+    const std::string before = GameStat::instance()->ToString();
+    EXPECT_EQ(before, "オープニング終了[true]\nステージ[1]\nitm_key[true]\n");
+
+    world.prefs->discardUnflushed();
+    GameStat* again = createStore();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->ToString(), before);
+    EXPECT_EQ(GameStat::get値("ステージ", "-1"), "1");
+}
+
+TEST_F(GameStatTest, SlotComesFromItsEntry) {
+    world.prefs->setInt("指定スロット", 3);
+    createStore();
+    EXPECT_EQ(GameStat::instance()->getスロット番号(), 3);
+    GameStat::set値("ステージ", "4");
+    EXPECT_TRUE(stored("quorbeldata_3"));
+    EXPECT_FALSE(stored("quorbeldata_0"));
+}
+
+TEST_F(GameStatTest, AnUnreadableStateIsKeptAsideBeforeTheFirstChangeOverwritesIt) {
+    const std::string notADictionary = plat::base64::encode("\x00\x01\x00\x00\x00\xff\xff\xff\xff garbage");
+    const std::string cases[] = {"not Base64 at all!", notADictionary, ""};
+    for (const auto& raw : cases) {
+        SCOPED_TRACE(raw);
+        world.prefs->deleteAll();
+        world.prefs->setString("quorbeldata_0", raw);
+        world.prefs->flush();
+        plat::Log::clear();
+
+        createStore();
+        EXPECT_TRUE(world.errorLogged("quorbeldata_0_unreadable"));
+        EXPECT_EQ(GameStat::instance()->ToString(), "");
+        // Reading alone changes nothing.
+        EXPECT_EQ(stored("quorbeldata_0"), raw);
+        EXPECT_FALSE(stored("quorbeldata_0_unreadable"));
+
+        GameStat::set値("ステージ", "0");
+        EXPECT_EQ(stored("quorbeldata_0_unreadable"), raw);
+        EXPECT_EQ(storedState(), (plat::nrbf::StringPairs{{"ステージ", "0"}}));
+    }
+}
+
+TEST_F(GameStatTest, AnIntegerEntryUnderTheStateNameIsUnreadableToo) {
+    world.prefs->setInt("quorbeldata_0", 42);
+    createStore();
+    GameStat::set値("ステージ", "0");
+    EXPECT_EQ(stored("quorbeldata_0_unreadable"), "42");
+}
+
+TEST_F(GameStatTest, ARefusedWriteIsLoggedAsAnErrorAndWrittenWithTheNextChange) {
+    createStore();
+    world.prefs->refuseFlushes(true);
+    GameStat::set値("ステージ", "1");
+    EXPECT_TRUE(world.errorLogged("セーブで例外発生"));
+    EXPECT_EQ(GameStat::get値("ステージ", "-1"), "1");
+    EXPECT_FALSE(stored("quorbeldata_0"));
+
+    world.prefs->refuseFlushes(false);
+    GameStat::set状態("proc_1入力成功", true);
+    EXPECT_EQ(storedState(), (plat::nrbf::StringPairs{{"ステージ", "1"}, {"proc_1入力成功", "true"}}));
+}
+
+TEST_F(GameStatTest, WithoutAStoreEveryOperationLogsAndGivesItsDefault) {
+    ASSERT_EQ(GameStat::instance(), nullptr);
+    GameStat::set値("ステージ", "1");
+    EXPECT_EQ(GameStat::get値("ステージ", "-1"), "-1");
+    EXPECT_TRUE(GameStat::get状態("x", true));
+    GameStat::allclear();
+    EXPECT_TRUE(world.errorLogged("no game-state store exists"));
+    EXPECT_TRUE(world.prefs->stored().empty());
+}
+
+}  // namespace
