@@ -41,6 +41,8 @@ void Engine::setTargetFrameRate(int fps) {
         Log::error("frame rate must be positive: " + std::to_string(fps));
         return;
     }
+    rateFrame_ = frame_;
+    rateTime_ = time_;
     fps_ = fps;
 }
 
@@ -80,7 +82,7 @@ void Engine::runUpdates() {
 
 void Engine::step() {
     ++frame_;
-    time_ = static_cast<double>(frame_) / fps_;
+    time_ = rateTime_ + static_cast<double>(frame_ - rateFrame_) / fps_;
     Scheduler::setCurrent(&scheduler_);
     runStarts();
     lastTaps_.clear();

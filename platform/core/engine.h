@@ -92,6 +92,9 @@ private:
     long long frame_ = 0;
     double time_ = 0;
     int fps_ = 24;
+    // Frame and time at the last change of rate, so time never jumps when the rate changes.
+    long long rateFrame_ = 0;
+    double rateTime_ = 0;
     bool paused_ = false;
     std::vector<ScreenPoint> taps_;
     std::vector<HitResult> lastTaps_;

@@ -12,8 +12,9 @@ std::shared_ptr<Random>& slot() {
 
 int Random::range(int lo, int hi) {
     if (hi <= lo) return lo;
-    int v = lo + static_cast<int>(std::floor(unit() * (hi - lo)));
-    return v >= hi ? hi - 1 : v;
+    // In double, so a wide range does not overflow and a source straying outside [0, 1) stays in range.
+    double v = std::floor(lo + unit() * (static_cast<double>(hi) - lo));
+    return v >= hi ? hi - 1 : v < lo ? lo : static_cast<int>(v);
 }
 
 Random& Random::current() { return *slot(); }

@@ -16,12 +16,14 @@ void Scheduler::setCurrent(Scheduler* s) { g_current = s; }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
-    if (p.continuation) return p.continuation;
+    // A nested sequence that failed ends the whole sequence: the steps after it assume it ran.
+    if (p.continuation && !p.failed) return p.continuation;
     if (p.task) p.task->finished = true;
     return std::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
+    failed = true;
     try {
         throw;
     } catch (const std::exception& e) {

@@ -28,6 +28,7 @@ public:
     struct promise_type {
         Task* task = nullptr;
         std::coroutine_handle<> continuation;
+        bool failed = false;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }

@@ -118,7 +118,7 @@ ParseResult parseSceneText(const std::string& text, const std::string& file) {
                 continue;
             }
             haveHeader = true;
-            if (w.size() < 2) {
+            if (w.size() < 2 || w[1].empty()) {
                 p.err(lineNo, "'scene' needs the scene's path");
                 continue;
             }
@@ -137,7 +137,7 @@ ParseResult parseSceneText(const std::string& text, const std::string& file) {
                     std::string part;
                     int n = 0;
                     while (n < 4 && std::getline(ls, part, ',') && toFloat(part, f[n])) ++n;
-                    if (n != 4) p.err(lineNo, "layout must be x,y,w,h");
+                    if (n != 4 || std::getline(ls, part, ',')) p.err(lineNo, "layout must be x,y,w,h");
                     else scene->layout = {f[0], f[1], f[2], f[3]};
                 } else {
                     p.err(lineNo, "unknown scene attribute '" + k + "'");

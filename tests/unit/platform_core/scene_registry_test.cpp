@@ -1,0 +1,213 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "core_fixture.h"
+
+namespace coretest {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class SceneRegistry : public CoreTest {
+protected:
+    void SetUp() override {
+        addScene("scene MyGameAsset/Scene/gameenv build=0\nnode env\n  Probe id=env\n", "gameenv.scene");
+        addScene("scene MyGameAsset/Scene/title build=1\nnode title\n  Probe id=title\n", "title.scene");
+        addScene("scene MyGameAsset/Scene/st0\nnode st0\n  Probe id=st0\n", "st0.scene");
+    }
+    plat::SceneManager& scenes() { return engine.scenes(); }
+};
+
+TEST_F(SceneRegistry, KnowsScenesByPathShortNameAndBuildNumber) {
+    EXPECT_TRUE(scenes().knows("MyGameAsset/Scene/gameenv"));
+    EXPECT_TRUE(scenes().knows("gameenv"));
+    EXPECT_FALSE(scenes().knows("Other/Scene/gameenv"));
+    EXPECT_FALSE(scenes().knows("Scene/gameenv"));
+    EXPECT_FALSE(scenes().knows("game"));
+    EXPECT_EQ(scenes().nameOfBuild(1), "MyGameAsset/Scene/title");
+    EXPECT_EQ(scenes().nameOfBuild(7), std::nullopt);
+    EXPECT_THAT(scenes().knownScenes(),
+                ElementsAre("MyGameAsset/Scene/gameenv", "MyGameAsset/Scene/st0", "MyGameAsset/Scene/title"));
+}
+
+TEST_F(SceneRegistry, PathAndShortNameAreTheSameScene) {
+    ASSERT_TRUE(scenes().requestLoad("gameenv", false));
+    engine.step();
+    EXPECT_TRUE(scenes().isLoaded("MyGameAsset/Scene/gameenv"));
+    EXPECT_EQ(scenes().loaded("gameenv"), scenes().loaded("MyGameAsset/Scene/gameenv"));
+    EXPECT_EQ(scenes().loaded("gameenv")->name(), "gameenv");
+    EXPECT_EQ(scenes().loaded("gameenv")->buildIndex(), 0);
+}
+
+TEST_F(SceneRegistry, LoadsByBuildNumber) {
+    ASSERT_TRUE(scenes().requestLoad(1, false));
+    engine.step();
+    EXPECT_TRUE(scenes().isLoaded("title"));
+    EXPECT_FALSE(scenes().requestLoad(9, false));
+    EXPECT_THAT(logErrors(), ElementsAre("no scene has build number 9"));
+}
+
+TEST_F(SceneRegistry, UnknownNamesAreLoggedAndChangeNothing) {
+    EXPECT_FALSE(scenes().requestLoad("nowhere", false));
+    EXPECT_FALSE(scenes().requestUnload("title"));
+    EXPECT_EQ(scenes().loadNow("Other/gameenv", true), nullptr);
+    EXPECT_FALSE(scenes().hasPending());
+    EXPECT_THAT(logErrors(), ElementsAre("scene not found: nowhere", "scene to unload is not loaded: title",
+                                         "scene not found: Other/gameenv"));
+}
+
+TEST_F(SceneRegistry, RefusesASecondSceneWithTheSameShortNameOrBuildNumber) {
+    EXPECT_THAT(scenes().addSceneText("scene Other/gameenv\n", "other.scene"),
+                ElementsAre("other.scene:1: scene name 'gameenv' is already used by MyGameAsset/Scene/gameenv"));
+    EXPECT_THAT(scenes().addSceneText("scene Other/boot build=1\n", "boot.scene"),
+                ElementsAre("boot.scene:1: build number 1 is already used by MyGameAsset/Scene/title"));
+    EXPECT_FALSE(scenes().knows("boot"));
+    // The same path again replaces the description (a reloaded file).
+    EXPECT_THAT(scenes().addSceneText("scene MyGameAsset/Scene/st0\nnode again\n", "st0.scene"), IsEmpty());
+    scenes().loadNow("st0", false);
+    EXPECT_NE(node("again"), nullptr);
+}
+
+TEST_F(SceneRegistry, SingleLoadReplacesAdditiveLoadAddsUnloadRemoves) {
+    scenes().loadNow("gameenv", false);
+    scenes().requestLoad("title", false);
+    engine.step();
+    EXPECT_FALSE(scenes().isLoaded("gameenv"));
+    EXPECT_TRUE(scenes().isLoaded("title"));
+    EXPECT_THAT(journalOf("env"), ElementsAre("env.awake@0", "env.start@1", "env.destroy@1"));
+
+    scenes().requestLoad("st0", true);
+    engine.step();
+    EXPECT_TRUE(scenes().isLoaded("title"));
+    EXPECT_TRUE(scenes().isLoaded("st0"));
+
+    scenes().requestUnload("title");
+    engine.step();
+    EXPECT_FALSE(scenes().isLoaded("title"));
+    EXPECT_TRUE(scenes().isLoaded("st0"));
+    EXPECT_THAT(journalOf("title"), ElementsAre("title.awake@1", "title.start@2", "title.destroy@3"));
+}
+
+TEST_F(SceneRegistry, PersistentNodesSurviveASingleLoad) {
+    addScene("scene keep\nnode holder\n  Probe id=holder\n  node keeper\n    Probe id=keeper\nnode other\n  Probe id=other\n",
+             "keep.scene");
+    scenes().loadNow("keep", false);
+    plat::Node* keeper = node("keeper");
+    // Marking a child keeps its whole root.
+    scenes().dontDestroyOnLoad(keeper);
+    plat::Weak<plat::Node> held(keeper);
+    plat::Weak<plat::Node> other(node("other"));
+
+    scenes().requestLoad("title", false);
+    engine.runFrames(2);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(scenes().isLoaded("keep"));
+    EXPECT_EQ(held->scene(), &scenes().persistentScene());
+    EXPECT_EQ(scenes().findActive("keeper"), held.get());
+    EXPECT_THAT(journalOf("keeper"), ElementsAre("keeper.awake@0", "keeper.start@1"));
+    EXPECT_THAT(journalOf("other"), ElementsAre("other.awake@0", "other.start@1", "other.destroy@1"));
+
+    // And another single load after that.
+    scenes().requestLoad("st0", false);
+    engine.step();
+    EXPECT_TRUE(held);
+}
+
+TEST_F(SceneRegistry, RequestsApplyAtTheEndOfTheFrameAndStartsAtTheBeginningOfTheNext) {
+    scenes().loadNow("gameenv", false);
+    auto* hook = node("env")->addComponent<Hook>();
+    bool loadedDuringUpdate = true;
+    hook->onUpdate = [&] {
+        note("hook", "update");
+        if (engine.frameCount() == 2) {
+            scenes().requestLoad("title", true);
+            loadedDuringUpdate = scenes().isLoaded("title");
+        }
+    };
+    engine.runFrames(3);
+    EXPECT_FALSE(loadedDuringUpdate);
+    EXPECT_THAT(journal(), ElementsAre("env.awake@0", "env.start@1", "hook.update@1", "hook.update@2",
+                                       "title.awake@2", "title.start@3", "hook.update@3"));
+}
+
+TEST_F(SceneRegistry, RequestsFromAStepSequenceApplyInTheSameFrame) {
+    scenes().loadNow("gameenv", false);
+    auto seq = [](plat::SceneManager& s) -> plat::Routine {
+        co_await plat::wait_frames(2);
+        note("seq", "request");
+        s.requestLoad("title", true);
+    };
+    engine.startRoutine(node("env"), seq(scenes()));
+    engine.runFrames(3);
+    EXPECT_THAT(journal(), ElementsAre("env.awake@0", "env.start@1", "seq.request@2", "title.awake@2", "title.start@3"));
+}
+
+TEST_F(SceneRegistry, RequestsFromCreationHooksWaitForTheNextFrame) {
+    class LoadsOnAwake : public plat::Component {
+    public:
+        void awake() override {
+            note("chain", "awake");
+            plat::Engine::current()->scenes().requestLoad("st0", true);
+        }
+    };
+    plat::ComponentRegistry::instance().add<LoadsOnAwake>("LoadsOnAwake");
+    addScene("scene chain\nnode c\n  LoadsOnAwake\n", "chain.scene");
+    scenes().requestLoad("chain", true);
+    engine.step();
+    EXPECT_TRUE(scenes().isLoaded("chain"));
+    EXPECT_FALSE(scenes().isLoaded("st0"));
+    EXPECT_TRUE(scenes().hasPending());
+    engine.step();
+    EXPECT_TRUE(scenes().isLoaded("st0"));
+    EXPECT_THAT(journal(), ElementsAre("chain.awake@1", "st0.awake@2"));
+}
+
+TEST_F(SceneRegistry, DestroyRequestsRemoveNodesAtTheEndOfTheFrame) {
+    scenes().loadNow("gameenv", false);
+    engine.step();
+    plat::Weak<plat::Node> env(node("env"));
+    engine.destroy(env.get());
+    EXPECT_TRUE(env);
+    EXPECT_TRUE(env->destroyed());
+    engine.step();
+    EXPECT_FALSE(env);
+    EXPECT_THAT(journalOf("env"), ElementsAre("env.awake@0", "env.start@1", "env.destroy@2"));
+}
+
+TEST_F(SceneRegistry, InactiveNodesAwakeWhenFirstActivated) {
+    addScene("scene lazy\nnode a\n  node b inactive\n    Probe id=b\n", "lazy.scene");
+    scenes().loadNow("lazy", false);
+    engine.step();
+    EXPECT_THAT(journalOf("b"), IsEmpty());
+    EXPECT_EQ(scenes().findActive("b"), nullptr);
+    node("b")->setActive(true);
+    EXPECT_EQ(scenes().findActive("b"), node("b"));
+    engine.step();
+    EXPECT_THAT(journalOf("b"), ElementsAre("b.awake@1", "b.start@2"));
+}
+
+TEST_F(SceneRegistry, ReadsEverySceneFileOfAFolder) {
+    auto dir = std::filesystem::temp_directory_path() / ("plat_core_scenes_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "sub");
+    std::ofstream(dir / "a.scene") << "scene Folder/alpha\nnode x\n";
+    std::ofstream(dir / "sub" / "b.scene") << "scene Folder/beta\nnode y\n  rect 1\n";
+    std::ofstream(dir / "notes.txt") << "not a scene";
+    plat::SceneManager local;
+    auto errors = local.addSceneDir(dir.string());
+    EXPECT_TRUE(local.knows("alpha"));
+    EXPECT_FALSE(local.knows("beta"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], (dir / "sub" / "b.scene").string() + ":3: rect takes x y w h, or stretch");
+    std::filesystem::remove_all(dir);
+    EXPECT_THAT(local.addSceneDir(dir.string()), ElementsAre(dir.string() + ":0: cannot read the scene folder"));
+}
+
+}  // namespace
+}  // namespace coretest
