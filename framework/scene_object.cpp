@@ -176,8 +176,19 @@ void SceneObject::install(Listener l) {
     b->addListener(onclickproc);
 }
 
-void SceneObject::run(plat::Routine r) {
-    if (plat::Engine* e = plat::Engine::current()) e->startRoutine(this, std::move(r));
+namespace {
+
+// The listener that made the sequence is a copy that dies with the tap; the handler it calls
+// must outlive every sequence it returned.
+plat::Routine holding(std::shared_ptr<const void> keep, plat::Routine inner) {
+    co_await inner;
+    (void)keep;
+}
+
+}  // namespace
+
+void SceneObject::runHeld(std::shared_ptr<const void> keep, plat::Routine r) {
+    if (plat::Engine* e = plat::Engine::current()) e->startRoutine(this, holding(std::move(keep), std::move(r)));
 }
 
 void SceneObject::onClick(std::function<void(SceneObject*)> value) {
@@ -187,9 +198,12 @@ void SceneObject::onClick(std::function<void(SceneObject*)> value) {
 }
 
 void SceneObject::onClickCoroutine(std::function<plat::Routine(SceneObject*)> value) {
-    install([this, value = std::move(value)] {
-        if (value) run(value(this));
-    });
+    if (!value) {
+        install([] {});
+        return;
+    }
+    auto held = std::make_shared<const std::function<plat::Routine(SceneObject*)>>(std::move(value));
+    install([this, held] { runHeld(held, (*held)(this)); });
 }
 
 void SceneObject::set画像(std::string_view path) {

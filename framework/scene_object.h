@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -108,14 +110,20 @@ public:
         install([this, value = std::move(value), p1 = std::move(p1), p2 = std::move(p2)] { value(this, p1, p2); });
     }
     // Every tap starts a new step sequence on this object, also while earlier ones still run.
+    // The handler and the stored values are kept alive as long as the sequence runs, so the
+    // handler may itself be a capturing coroutine lambda.
     void onClickCoroutine(std::function<plat::Routine(SceneObject*)> value);
     template <class F, class P1>
     void onClickCoroutine(F value, P1 p1) {
-        install([this, value = std::move(value), p1 = std::move(p1)] { run(value(this, p1)); });
+        auto held = std::make_shared<std::tuple<F, P1>>(std::move(value), std::move(p1));
+        install([this, held] { runHeld(held, std::get<0>(*held)(this, std::get<1>(*held))); });
     }
     template <class F, class P1, class P2>
     void onClickCoroutine(F value, P1 p1, P2 p2) {
-        install([this, value = std::move(value), p1 = std::move(p1), p2 = std::move(p2)] { run(value(this, p1, p2)); });
+        auto held = std::make_shared<std::tuple<F, P1, P2>>(std::move(value), std::move(p1), std::move(p2));
+        install([this, held] {
+            runHeld(held, std::get<0>(*held)(this, std::get<1>(*held), std::get<2>(*held)));
+        });
     }
     const Listener& getOnClick() const { return onclickproc; }
 
@@ -142,7 +150,8 @@ public:
 
 private:
     void install(Listener l);
-    void run(plat::Routine r);
+    // Starts r on this object, keeping `keep` alive until it ends.
+    void runHeld(std::shared_ptr<const void> keep, plat::Routine r);
     static plat::Routine fadeAndReport(plat::Weak<SceneObject> self, float from, float to, float second,
                                        IntObserver observer);
     bool inert_ = false;
