@@ -1,0 +1,91 @@
+// A game-state save of 300 keys (serialize, Base64, store, durable flush on SQLite) beside the
+// raw cost of writing the same bytes to a file with fsync. Counters: save_us and raw_us per
+// iteration, and ratio = save / raw.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "framework/game_stat.h"
+#include "platform/core/component_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/io/sqlite_preferences.h"
+
+using com::quorbel::adv::GameStat;
+
+namespace {
+
+constexpr int kKeys = 300;
+
+std::string makeTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "porumea-bench-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+bool writeAndSync(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok = ::fsync(fd) == 0 && ok;
+    return ::close(fd) == 0 && ok;
+}
+
+void BM_GameStatSave300Keys(benchmark::State& state) {
+    plat::Log::setEcho(false);
+    const std::string dir = makeTempDir();
+    if (dir.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    {
+        plat::Engine engine;
+        std::string error;
+        std::shared_ptr<plat::Preferences> prefs = plat::SqlitePreferences::open(plat::SqlitePreferences::fileIn(dir), &error);
+        if (!prefs) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        engine.setService<plat::Preferences>(prefs);
+        plat::ComponentRegistry::instance().add<GameStat>("GameStat");
+        engine.scenes().addSceneText("scene bench/state\nnode store\n  GameStat\n", "bench.scene");
+        engine.scenes().loadNow("bench/state", false);
+        GameStat::allclear();
+        for (int i = 0; i < kKeys - 1; ++i) GameStat::set状態("proc_" + std::to_string(i) + "入力成功", true);
+
+        const std::string raw = dir + "/raw.bin";
+        double saveSeconds = 0, rawSeconds = 0;
+        size_t storedBytes = 0;
+        long long n = 0;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            GameStat::set値("ステージ", std::to_string(n++ % 16));
+            const auto t1 = std::chrono::steady_clock::now();
+            state.PauseTiming();
+            const std::string bytes = prefs->getString(GameStat::entryName(0), "");
+            storedBytes = bytes.size();
+            const auto t2 = std::chrono::steady_clock::now();
+            if (!writeAndSync(raw, bytes)) state.SkipWithError("raw write failed");
+            const auto t3 = std::chrono::steady_clock::now();
+            state.ResumeTiming();
+            saveSeconds += std::chrono::duration<double>(t1 - t0).count();
+            rawSeconds += std::chrono::duration<double>(t3 - t2).count();
+        }
+        const double iterations = static_cast<double>(state.iterations());
+        state.counters["keys"] = kKeys;
+        state.counters["stored_bytes"] = static_cast<double>(storedBytes);
+        state.counters["save_us"] = saveSeconds / iterations * 1e6;
+        state.counters["raw_us"] = rawSeconds / iterations * 1e6;
+        state.counters["ratio"] = rawSeconds > 0 ? saveSeconds / rawSeconds : 0;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_GameStatSave300Keys)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
