@@ -364,6 +364,11 @@ TEST_F(SceneObjectTest, EveryTapStartsItsOwnStepSequenceWhoseFirstStepRunsInTheT
     EXPECT_EQ(ended, 1);
     engine.runFrames(6);
     EXPECT_EQ(ended, 2);
+
+    tap("door");
+    so("door")->onClick([](SceneObject*) {});
+    engine.runFrames(25);
+    EXPECT_EQ(ended, 3) << "a sequence outlives the replacement of the handler that started it";
 }
 
 TEST_F(SceneObjectTest, CoroutineHandlersWithStoredValues) {
