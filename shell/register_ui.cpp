@@ -2,7 +2,10 @@
 
 #include "platform/core/component_registry.h"
 #include "platform/fx/particle_burst.h"
+#include "shell/common_items.h"
 #include "shell/kyakuhon_manager.h"
+#include "shell/many_item_box.h"
+#include "shell/tap_effect.h"
 #include "shell/text_area.h"
 
 void registerShellUiComponents() {
@@ -11,4 +14,7 @@ void registerShellUiComponents() {
     auto& r = plat::ComponentRegistry::instance();
     r.add<TextArea>("TextArea");
     r.add<kyakuhonManager>("kyakuhonManager");
+    r.add<manyItemBox>("manyItemBox");
+    r.add<tapeffect>("tapeffect");
+    r.add<commonItems>("commonItems");
 }

@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "env/register_env.h"
+#include "framework/register.h"
+#include "framework/register_ui.h"
+#include "framework/scene_object.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/ui.h"
@@ -15,7 +19,11 @@ protected:
         plat::Log::setEcho(false);
         plat::Log::clear();
         plat::registerUiComponents();
+        com::quorbel::adv::registerFrameworkComponents();
+        com::quorbel::adv::registerFrameworkUiComponents();
+        com::quorbel::adv::registerEnvComponents();
         registerShellUiComponents();
+        com::quorbel::adv::SceneObject::キャッシュリセット();
     }
 
     plat::Scene* load(const std::string& text, const std::string& path) {
@@ -34,6 +42,15 @@ protected:
             },
             true);
         return found;
+    }
+
+    // A tap at the centre of the node, through hit testing.
+    plat::HitResult tap(std::string_view name) {
+        plat::Node* n = node(name);
+        EXPECT_NE(n, nullptr) << name;
+        if (!n) return {};
+        plat::Box b = n->worldBox();
+        return engine.tapNow(plat::Engine::toScreen(b.cx(), b.cy()));
     }
 
     static size_t errorsContaining(std::string_view text) {
