@@ -1,7 +1,9 @@
 #include "platform/ads/network.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "platform/codec/config.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/ui.h"
@@ -10,6 +12,7 @@ namespace plat::ads {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 24;
 constexpr int kOverlaySortingOrder = 1 << 20;
+constexpr double kDefaultVideoSeconds = 3.0;
 }  // namespace
 
 void logCallbackFailure(std::string_view what) {
@@ -112,6 +115,21 @@ bool Network::takeFailure(Provider p, AdKind k, Stage s) {
     return true;
 }
 
+double Network::videoSeconds() const {
+    if (videoSeconds_ >= 0) return videoSeconds_;
+    const Config* c = engine_ ? engine_->service<Config>() : nullptr;
+    auto text = c ? c->get("ad_video_seconds") : std::nullopt;
+    if (!text) return kDefaultVideoSeconds;
+    double v = 0;
+    auto r = std::from_chars(text->data(), text->data() + text->size(), v);
+    if (text->empty() || r.ec != std::errc() || r.ptr != text->data() + text->size() || v < 0) {
+        Log::error("ads: ad_video_seconds is not a number of seconds: \"" + *text + "\"; playing " +
+                   std::to_string(kDefaultVideoSeconds));
+        return kDefaultVideoSeconds;
+    }
+    return v;
+}
+
 void Network::setVideoSeconds(double s) {
     if (s < 0) {
         Log::error("ads: ad_video_seconds must not be negative: " + std::to_string(s));
@@ -187,7 +205,7 @@ void Network::reset() {
     actions_.clear();
     failures_.clear();
     states_.clear();
-    videoSeconds_ = 3.0;
+    videoSeconds_ = -1;
     interstitialSeconds_ = 2.0;
 }
 

@@ -121,9 +121,10 @@ public:
     // Used by the SDKs: true (and one failure used up) when this call is to fail.
     bool takeFailure(Provider p, AdKind k, Stage s);
 
-    // How long a rewarded video plays ("ad_video_seconds") and how long an interstitial
-    // covers the screen when nobody taps it.
-    double videoSeconds() const { return videoSeconds_; }
+    // How long a rewarded video plays: setVideoSeconds, else the setting "ad_video_seconds" of
+    // the engine's configuration, else 3. How long an interstitial covers the screen when
+    // nobody taps it: 2.
+    double videoSeconds() const;
     void setVideoSeconds(double s);
     double interstitialSeconds() const { return interstitialSeconds_; }
     void setInterstitialSeconds(double s) { interstitialSeconds_ = s; }
@@ -169,7 +170,7 @@ private:
     std::vector<Action> actions_;
     int lastAction_ = 0;
     std::map<std::tuple<Provider, AdKind, Stage>, int> failures_;
-    double videoSeconds_ = 3.0;
+    double videoSeconds_ = -1;  // negative: from the configuration
     double interstitialSeconds_ = 2.0;
     std::vector<Shown> shown_;
     int lastOverlay_ = 0;
