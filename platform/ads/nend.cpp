@@ -365,6 +365,11 @@ void NendAdRewardedVideo::Load() {
     });
 }
 
+bool NendAdRewardedVideo::IsLoaded() const {
+    log("video loaded asked spot=" + std::to_string(spotId_) + ": " + (loaded_ ? "yes" : "no"));
+    return loaded_;
+}
+
 void NendAdRewardedVideo::Show() {
     log("video show spot=" + std::to_string(spotId_));
     if (overlay_) return;

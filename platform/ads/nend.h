@@ -161,7 +161,7 @@ public:
     ~NendAdRewardedVideo() override;
 
     void Load();
-    bool IsLoaded() const { return loaded_; }
+    bool IsLoaded() const;
     void Show();
     void Release();
     std::string toString() const;

@@ -203,3 +203,40 @@ TEST_F(AdManager, IncentiveAdIsBuiltFromItsSlotWhateverTheProvider) {
 }
 
 }  // namespace
+
+namespace {
+
+// The slots handed to whoever writes the server's settings document: every slot the app
+// creates comes out with the attachment it is meant to have.
+TEST_F(AdManager, SlotsOfTheSettingsFragmentAllWork) {
+    pugi::xml_document d;
+    environment(1080, 1920);
+    ASSERT_TRUE(d.load_file(PORUMEA_SOURCE_DIR "/ad/docs/slots.xml"));
+    com::quorbel::GameEnv::adSlotTableBuilder(d);
+    plat::Log::clear();
+    for (const char* b : {"フッター", "フッターアップ", "レクタングル"}) manager->バナー作成(b);
+    manager->インターステシャル作成("起動後インターステシャル");
+    manager->動画広告作成("ヒント動画");
+    manager->インセンティブ広告作成();
+    for (const auto& l : plat::Log::lines()) EXPECT_NE(l.level, plat::LogLevel::Error) << l.text;
+    EXPECT_NE(dynamic_cast<ad::NendBannerAttach*>(Ad::getバナー("フッター")), nullptr);
+    EXPECT_NE(dynamic_cast<ad::NendBannerAttach*>(Ad::getバナー("フッターアップ")), nullptr);
+    EXPECT_NE(dynamic_cast<ad::NendBannerAttach*>(Ad::getバナー("レクタングル")), nullptr);
+    EXPECT_NE(dynamic_cast<ad::IronInterstatialAttach*>(Ad::getインターステシャル("起動後インターステシャル")), nullptr);
+    EXPECT_NE(dynamic_cast<ad::NendMovieAttach*>(Ad::get動画広告("ヒント動画")), nullptr);
+    ASSERT_NE(Ad::getインセンティブ広告(), nullptr);
+    EXPECT_EQ(Ad::getインセンティブ広告()->url, "https://maker.example/tarnwick/webview/zorp.php");
+    std::string share;
+    for (const auto& n : d.select_nodes("//conf[@name='広告報酬Zorp比率']")) share = n.node().attribute("value").value();
+    EXPECT_EQ(share, "0");
+    // A hint video shown a frame later plays and earns the reward.
+    engine.runFrames(2);
+    bool earned = false;
+    ad::IMovieAttach* m = Ad::get動画広告("ヒント動画");
+    m->setOnFinish([&](bool skiped) { earned = !skiped; });
+    m->show();
+    engine.runSeconds(4);
+    EXPECT_TRUE(earned);
+}
+
+}  // namespace
