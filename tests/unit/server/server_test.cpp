@@ -42,6 +42,16 @@ TEST(StandInServer, ServesTheDefaultSettingsWithEveryEntryTheGameReads) {
                              "レビューURL", "バグ報告アドレス"})
         EXPECT_TRUE(names.contains(name)) << name;
     EXPECT_STREQ(doc.select_node("//conf[@name='ジョイント待ち']").node().attribute("value").value(), "1");
+
+    // Every slot the app creates draws a provider every time: its rates add up to 100.
+    for (const char* slot : {"フッター", "フッターアップ", "レクタングル", "起動後インターステシャル", "ヒント動画",
+                             "インセンティブ広告"}) {
+        const pugi::xml_node waku = doc.select_node(("//waku[@name='" + std::string(slot) + "']").c_str()).node();
+        ASSERT_TRUE(waku) << slot;
+        int rates = 0;
+        for (const pugi::xpath_node& asp : waku.select_nodes(".//asp")) rates += asp.node().attribute("rate").as_int();
+        EXPECT_EQ(rates, 100) << slot;
+    }
 }
 
 TEST(StandInServer, ServesTheDefaultHintsWithThreeLevelsForTheTestStage) {
