@@ -61,6 +61,16 @@ bool readFile(const std::filesystem::path& path, std::string& bytes, std::string
     return true;
 }
 
+// httplib matches handler paths as regular expressions; ours are literal.
+std::string literalPath(std::string_view path) {
+    std::string pattern;
+    for (char c : path) {
+        if (std::string_view(".[]{}()\\*+?^$|").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
 void logError(const std::string& line) {
     std::cerr << "porumea-server: " << line << std::endl;
 }
@@ -113,7 +123,7 @@ StandInServer::StandInServer(Options options) : impl_(std::make_unique<Impl>(std
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     for (const Document& doc : kDocuments) {
-        impl.http.Get(doc.path, [&impl, doc](const httplib::Request&, httplib::Response& res) {
+        impl.http.Get(literalPath(doc.path), [&impl, doc](const httplib::Request&, httplib::Response& res) {
             std::string plain;
             std::string error;
             if (!readFile(impl.options.docs / doc.file, plain, error)) {
@@ -126,14 +136,14 @@ StandInServer::StandInServer(Options options) : impl_(std::make_unique<Impl>(std
         });
     }
     for (const char* path : kReports) {
-        impl.http.Get(path, [&impl](const httplib::Request& req, httplib::Response& res) {
+        impl.http.Get(literalPath(path), [&impl](const httplib::Request& req, httplib::Response& res) {
             std::string error;
             if (!impl.reports.append(req.target, error)) logError(error);
             res.set_content("ok\n", "text/plain");
         });
     }
     for (const Page& p : kPages) {
-        impl.http.Get(p.path, [title = p.title](const httplib::Request&, httplib::Response& res) {
+        impl.http.Get(literalPath(p.path), [title = p.title](const httplib::Request&, httplib::Response& res) {
             res.set_content(page(title), "text/html; charset=utf-8");
         });
     }

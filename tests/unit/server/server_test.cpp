@@ -126,6 +126,7 @@ TEST(StandInServer, AnswersThePagesAndNotUnknownPaths) {
         EXPECT_NE(result.body.find("<html>"), std::string::npos) << page;
     }
     for (const char* unknown : {"/", "/tarnwick/", "/tarnwick/x.php", "/c.php", "/tarnwick/c.php/more",
+                                "/tarnwick/cXphp", "/tarnwick/stage_php",
                                 "/webview/ourapp/ourapp.php"})
         EXPECT_EQ(fetch(server.url(unknown)).status, 404) << unknown;
 }
