@@ -49,15 +49,13 @@ Network& Network::current() {
     }
     if (Network* n = e->service<Network>()) return *n;
     auto made = std::make_shared<Network>();
-    made->attach(*e);
+    made->engine_ = e;
+    // Held weakly: a test may replace the service, and the hook then does nothing.
+    e->onFrameEnd.push_back([w = std::weak_ptr<Network>(made)] {
+        if (auto n = w.lock()) n->tick();
+    });
     e->setService<Network>(made);
     return *made;
-}
-
-void Network::attach(Engine& e) {
-    engine_ = &e;
-    // The network is a service of this engine, so it lives exactly as long as the hook.
-    e.onFrameEnd.push_back([this] { tick(); });
 }
 
 long long Network::frame() const { return engine_ ? engine_->frameCount() : ownFrame_; }

@@ -162,7 +162,6 @@ private:
         Weak<Node> catcher;
         std::function<void()> onTap;
     };
-    void attach(Engine& e);
     void removeCatcher(Shown& s);
 
     Engine* engine_ = nullptr;
