@@ -43,7 +43,7 @@ void NotificationCenter::AddObserver(plat::Component* observer, std::string_view
         return;
     }
     auto it = notifications.find(name);
-    if (it == notifications.end()) it = notifications.emplace(std::string(name), std::vector<plat::Weak<plat::Component>>{}).first;
+    if (it == notifications.end()) it = notifications.try_emplace(std::string(name)).first;
     for (const auto& w : it->second)
         if (w.sameAs(observer)) return;
     it->second.emplace_back(observer);
@@ -87,7 +87,8 @@ void NotificationCenter::PostNotification(const Notification& aNotification) {
         }
         std::vector<plat::Weak<plat::Component>> targets;
         for (const auto& c : o->node().components())
-            if (auto* r = dynamic_cast<Receiver*>(c.get()); r && r->notificationHandler(name)) targets.emplace_back(c.get());
+            if (auto* r = dynamic_cast<Receiver*>(c.get()); r && r->notificationHandler(name))
+                targets.emplace_back(c.get());
         for (const auto& t : targets) {
             auto* r = dynamic_cast<Receiver*>(t.get());
             const Receiver::Handler* h = r ? r->notificationHandler(name) : nullptr;

@@ -26,6 +26,15 @@ void guarded(const std::string& what, F&& f) {
 
 float lengthOf(const AnimationClip& c) { return std::max(c.length, AnimationClip::kMinClipLength); }
 
+// Frame times are sums of 1/fps and clip lengths are floats: a clip of 0.5 s ends after 12
+// frames at 24 fps, not 13.
+constexpr double kTimeSlack = 1e-6;
+
+double normalized(double elapsed, double len) {
+    const double n = elapsed / len, whole = std::round(n);
+    return std::fabs(n - whole) < kTimeSlack / len ? whole : n;
+}
+
 }  // namespace
 
 StateBehaviourRegistry& StateBehaviourRegistry::instance() {
@@ -125,7 +134,7 @@ bool Animator::play(std::string_view state, int layer) {
 StateInfo Animator::infoOf(const Layer& l) const {
     const State& s = l.states[l.current];
     const float len = lengthOf(s.clip);
-    return StateInfo{s.name, len, s.clip.loop, static_cast<float>(l.elapsed / len)};
+    return StateInfo{s.name, len, s.clip.loop, static_cast<float>(normalized(l.elapsed, len))};
 }
 
 std::optional<StateInfo> Animator::currentState(int layer) const {
@@ -230,11 +239,15 @@ bool Animator::advanceLayer(int li, double seconds) {
     std::vector<std::pair<double, ClipEvent>> due;
     for (const auto& e : clip.events) {
         const double t = std::clamp(static_cast<double>(e.time), 0.0, len);
-        const long long first = clip.loop ? static_cast<long long>(std::floor(before / len)) : 0;
-        const long long last = clip.loop ? static_cast<long long>(std::floor(after / len)) : 0;
+        long long first = 0, last = 0;
+        if (clip.loop) {
+            first = std::max(0LL, static_cast<long long>(std::floor((before - kTimeSlack) / len)));
+            last = static_cast<long long>(std::floor((after + kTimeSlack) / len));
+        }
         for (long long k = first; k <= last; ++k) {
             const double at = static_cast<double>(k) * len + t;
-            if ((fresh ? at >= before : at > before) && at <= after) due.emplace_back(at, e);
+            const bool begun = fresh ? at >= before - kTimeSlack : at > before + kTimeSlack;
+            if (begun && at <= after + kTimeSlack) due.emplace_back(at, e);
         }
     }
     std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -247,7 +260,7 @@ bool Animator::advanceLayer(int li, double seconds) {
         if (!self) return false;
     }
 
-    if (layers_[li].elapsed < len || layers_[li].requested) return true;
+    if (layers_[li].elapsed + kTimeSlack < len || layers_[li].requested) return true;
     const std::string here = layers_[li].states[si].name;
     for (const auto& t : layers_[li].transitions) {
         if (!t.trigger.empty() || (t.from != "*" && t.from != here)) continue;

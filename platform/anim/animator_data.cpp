@@ -13,7 +13,8 @@ bool splitLayer(std::string& item, int& layer) {
     auto slash = item.find('/');
     if (slash == std::string::npos) return true;
     const std::string digits = item.substr(0, slash);
-    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    if (digits.empty() || digits.size() > 2) return false;
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
     layer = std::atoi(digits.c_str());
     item.erase(0, slash + 1);
     return true;
