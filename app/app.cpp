@@ -1,0 +1,125 @@
+#include "app/app.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/data_dir.h"
+#include "app/script/runner.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/ui.h"
+
+#ifndef PORUMEA_SOURCE_DIR
+#define PORUMEA_SOURCE_DIR "."
+#endif
+
+namespace porumea {
+namespace {
+
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+int runScript(script::ScriptHost& host, const std::string& file, int earlierFailures, std::ostream& out) {
+    script::Script parsed = script::parseScriptFile(file);
+    for (const auto& e : parsed.errors) out << e << "\n";
+    if (!parsed.errors.empty()) {
+        out << file << ": not run: " << parsed.errors.size() << " line(s) do not parse" << std::endl;
+        return 1;
+    }
+    script::Runner runner(host);
+    const int failed = runner.run(parsed.commands, out);
+    const size_t lines = parsed.commands.size();
+    if (failed == 0) out << file << ": all " << lines << " lines held" << std::endl;
+    else out << file << ": " << failed << " of " << lines << " lines failed" << std::endl;
+    return failed == 0 && earlierFailures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+AppParts productParts() {
+    AppParts parts;
+    parts.registerComponents = [] { plat::registerUiComponents(); };
+    return parts;
+}
+
+int runApp(const Options& o, const AppParts& parts, std::ostream& out, std::ostream& err) {
+    const std::string root = resolveRoot(o, std::getenv("PORUMEA_ROOT"), PORUMEA_SOURCE_DIR);
+    const bool scripted = o.script.has_value();
+
+    std::vector<std::string> problems;
+    plat::Config config;
+    const std::string devConfig = root + "/config/local.conf";
+    if (o.configFile) config = plat::Config::load(*o.configFile, problems);
+    else if (isFile(devConfig)) config = plat::Config::load(devConfig, problems);
+    for (const auto& s : o.sets) config.applyOverride(s);
+    if (!problems.empty()) {
+        for (const auto& p : problems) err << p << "\n";
+        return 1;
+    }
+
+    // A script run never touches a real preferences store unless --data names one.
+    std::unique_ptr<TempDataDir> temp;
+    std::string dataDir;
+    if (o.dataDir) {
+        dataDir = *o.dataDir;
+    } else if (scripted) {
+        temp = std::make_unique<TempDataDir>();
+        if (temp->path().empty()) {
+            err << "porumea: cannot make a temporary data folder" << std::endl;
+            return 1;
+        }
+        dataDir = temp->path();
+    } else {
+        dataDir = config.get("data_dir").value_or(defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
+    }
+    config.set("data_dir", dataDir);
+
+    if (scripted) plat::Log::setEchoLevel(plat::LogLevel::Error);
+    plat::Engine engine;
+    if (parts.registerComponents) parts.registerComponents();
+    const std::string assets = o.assetsDir.value_or(root + "/assets");
+    plat::Resources::current().setAssetsDir(assets);
+    std::vector<std::string> sceneDirs = o.sceneDirs;
+    if (sceneDirs.empty()) sceneDirs.push_back(root + "/scenes");
+    int sceneErrors = 0;
+    for (const auto& dir : sceneDirs) {
+        for (const auto& e : engine.scenes().addSceneDir(dir)) {
+            (scripted ? out : err) << e << "\n";
+            ++sceneErrors;
+        }
+    }
+    auto audio = std::make_shared<plat::RecordingAudio>();
+    engine.setService<plat::Audio>(audio);
+
+    AppContext ctx{o, std::move(config), root, dataDir, sceneDirs, assets, engine, audio};
+    std::unique_ptr<script::ScriptHost> host =
+        parts.makeHost ? parts.makeHost(ctx) : std::make_unique<script::ScriptHost>(engine);
+
+    const bool haveBoot = engine.scenes().nameOfBuild(0).has_value();
+    if (haveBoot) {
+        engine.scenes().requestLoad(0, false);
+        engine.runFrames(2);
+    }
+
+    int status = 0;
+    if (scripted) {
+        status = runScript(*host, *o.script, sceneErrors, out);
+    } else if (!haveBoot) {
+        err << "porumea: no boot scene (build number 0) in";
+        for (const auto& d : sceneDirs) err << " " << d;
+        err << std::endl;
+        status = 1;
+    } else {
+        engine.runSeconds(kHeadlessBootSeconds);
+        out << "porumea: there is no window yet; ran the boot scene headless for " << kHeadlessBootSeconds
+            << " s (" << engine.frameCount() << " frames)" << std::endl;
+        status = sceneErrors == 0 ? 0 : 1;
+    }
+    host.reset();
+    engine.shutdown();
+    return status;
+}
+
+}  // namespace porumea

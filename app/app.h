@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script/host.h"
+#include "platform/codec/config.h"
+#include "platform/core/audio.h"
+#include "platform/core/engine.h"
+
+namespace porumea {
+
+// One run of the game: its settings, folders, engine and the audio that records what it played.
+struct AppContext {
+    const Options& options;
+    plat::Config config;  // data_dir holds the folder this run uses
+    std::string root;
+    std::string dataDir;
+    std::vector<std::string> sceneDirs;
+    std::string assetsDir;
+    plat::Engine& engine;
+    std::shared_ptr<plat::RecordingAudio> audio;
+};
+
+// What a build puts into a run: the components scene data may name, and the host scripts talk to.
+struct AppParts {
+    std::function<void()> registerComponents;
+    // Null: the engine-level host.
+    std::function<std::unique_ptr<script::ScriptHost>(AppContext&)> makeHost;
+};
+
+// The parts of the game as shipped.
+AppParts productParts();
+
+// Runs the game headless: a play script when one is given (exit 0 when every line held, 1
+// otherwise), else the boot scene for a bounded time. There is no window frontend yet.
+int runApp(const Options& options, const AppParts& parts, std::ostream& out, std::ostream& err);
+
+// Frame time a headless run without a script lets the boot scene play.
+constexpr double kHeadlessBootSeconds = 10;
+
+}  // namespace porumea
