@@ -1,5 +1,6 @@
 #include "framework/item_box.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/core/engine.h"
@@ -181,6 +182,11 @@ void ItemBox::deleteitem(std::string_view itemname) {
 
 void ItemBox::onClick(ItemBoxCell* c) {
     if (!c || c->empty()) return;
+    const std::vector<ItemBoxCell*> cs = cells();
+    if (std::find(cs.begin(), cs.end(), c) == cs.end()) {
+        plat::Log::error("item box tap on a cell of another box: " + c->node().path());
+        return;
+    }
     const std::string id = c->アイテム名;
     Kicker handler;
     if (c->選択状態()) {

@@ -33,6 +33,10 @@ NotificationCenter* NotificationCenter::instance() {
     return _instance.get();
 }
 
+void NotificationCenter::awake() {
+    if (!_instance) _instance = this;
+}
+
 void NotificationCenter::AddObserver(plat::Component* observer, std::string_view name, plat::Component*) {
     if (name.empty()) {
         plat::Log::info("Null name specified for notification in AddObserver.");

@@ -49,6 +49,8 @@ public:
     // The shared registry; the first use, and the first after it died, creates the scene
     // object "Quorbel Notification Center" in the first loaded scene. None without an engine.
     static NotificationCenter* instance();
+    // A registry that scene data places becomes the shared one when none lives.
+    void awake() override;
 
     void AddObserver(plat::Component* observer, std::string_view name, plat::Component* sender = nullptr);
     void RemoveObserver(plat::Component* observer, std::string_view name);

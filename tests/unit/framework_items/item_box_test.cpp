@@ -179,6 +179,16 @@ TEST_F(ItemBoxTest, ABoxWithoutCellsIsFull) {
     EXPECT_TRUE(none->items().empty());
 }
 
+TEST_F(ItemBoxTest, ABoxIgnoresATapOnAnotherBoxsCell) {
+    build(2);
+    run("+A");
+    ItemBox* other = ItemBox::Find("空箱");
+    other->onClick(cell(0));
+    EXPECT_EQ(other->選択中アイテム名, "");
+    EXPECT_FALSE(cell(0)->選択状態());
+    EXPECT_EQ(linesContaining(plat::LogLevel::Error, "item box tap on a cell of another box"), 1u);
+}
+
 TEST_F(ItemBoxTest, FirstTapSelectsAndReportsSecondTapAsksForTheCloseUp) {
     build(3);
     std::vector<std::string> calls;

@@ -83,6 +83,13 @@ TEST_F(NotificationTest, TheFirstUseCreatesTheRegistryObjectAndLaterUsesShareIt)
     EXPECT_TRUE(again->notifications.empty());
 }
 
+TEST_F(ItemsFixture, ARegistryPlacedByTheSceneIsTheSharedOne) {
+    load("scene Test/placed\nnode 通知\n  NotificationCenter\n", "Test/placed");
+    NotificationCenter* placed = node("通知")->getComponent<NotificationCenter>();
+    EXPECT_EQ(NotificationCenter::instance(), placed);
+    EXPECT_EQ(engine.scenes().findActive("Quorbel Notification Center"), nullptr);
+}
+
 TEST_F(NotificationTest, APostReachesEveryHandlerOfEachObserverOnce) {
     center->AddObserver(observer("a"), "ping");
     center->AddObserver(observer("a"), "ping");
