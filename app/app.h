@@ -37,6 +37,7 @@ AppParts productParts();
 
 // Runs the game headless: a play script when one is given (exit 0 when every line held, 1
 // otherwise), else the boot scene for a bounded time. There is no window frontend yet.
+// Without --config the repository's config/local.conf is read when there is one.
 int runApp(const Options& options, const AppParts& parts, std::ostream& out, std::ostream& err);
 
 // Frame time a headless run without a script lets the boot scene play.
