@@ -58,7 +58,7 @@ void Engine::runStarts() {
     std::vector<Weak<Component>> weak(todo.begin(), todo.end());
     for (auto& w : weak) {
         Component* c = w.get();
-        if (!c || c->started_ || !c->node().activeInHierarchy()) continue;
+        if (!c || c->started_ || c->node().destroyed() || !c->node().activeInHierarchy()) continue;
         c->started_ = true;
         c->start();
     }

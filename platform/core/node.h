@@ -23,8 +23,9 @@ struct Rect {
 
 struct Box {
     float left = 0, bottom = 0, width = 0, height = 0;
+    // Half-open like screen pixels: a box takes its top edge and not its bottom one (y up).
     bool contains(float px, float py) const {
-        return px >= left && px < left + width && py >= bottom && py < bottom + height;
+        return px >= left && px < left + width && py > bottom && py <= bottom + height;
     }
     float cx() const { return left + width / 2; }
     float cy() const { return bottom + height / 2; }

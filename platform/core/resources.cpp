@@ -28,7 +28,8 @@ bool Resources::loadCatalogue(const std::string& file) {
 }
 
 std::optional<std::string> Resources::artFile(std::string_view path) const {
-    if (path.empty() || path.find("..") != std::string_view::npos) return std::nullopt;
+    // Picture paths are relative to the assets folder and never leave it.
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return std::nullopt;
     for (const char* ext : {".png", ".jpg", ""}) {
         std::filesystem::path p = std::filesystem::path(assetsDir_) / (std::string(path) + ext);
         std::error_code ec;
