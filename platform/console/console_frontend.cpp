@@ -1,0 +1,150 @@
+#include "platform/console/console_frontend.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+
+#include "platform/core/ui.h"
+#include "platform/frontend/frame_pacer.h"
+
+namespace plat::console {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool allDigits(std::string_view s) {
+    if (s.empty() || s.size() > 6) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+constexpr const char* kHelp = "type a number to tap it, w to wait a second, q to quit";
+
+}  // namespace
+
+std::string ConsoleFrontend::format(const frontend::ScreenSummary& s) {
+    std::string out = "== " + (s.scenes.empty() ? std::string("(no scene)") : frontend::joinNames(s.scenes)) + " ==\n";
+    if (!s.texts.empty()) {
+        out += "texts:\n";
+        for (const auto& t : s.texts) out += "  " + t + "\n";
+    }
+    if (!s.ads.empty()) {
+        out += "ads:\n";
+        for (const auto& a : s.ads) out += "  " + a + "\n";
+    }
+    if (s.tappables.empty()) {
+        out += "nothing to tap\n";
+    } else {
+        out += "tap:\n";
+        for (size_t i = 0; i < s.tappables.size(); ++i) {
+            const auto& t = s.tappables[i];
+            out += "  " + std::to_string(i + 1) + "  " + t.name;
+            if (!t.picture.empty() && t.picture != t.name) out += " [" + t.picture + "]";
+            if (!t.caption.empty()) out += " \"" + t.caption + "\"";
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+void ConsoleFrontend::print(const frontend::ScreenSummary& s) {
+    out_ << format(s) << kHelp << std::endl;
+    shown_ = s;
+    shownAny_ = true;
+    shownAt_ = engine_.time();
+}
+
+ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
+    line = trim(line);
+    if (line == "q" || line == "quit") return Reply::Quit;
+    if (line == "w" || line == "wait") {
+        waitUntil_ = engine_.time() + 1.0;
+        return Reply::Continue;
+    }
+    if (line.empty()) {
+        print(frontend::summarise(engine_));
+        return Reply::Continue;
+    }
+    if (allDigits(line)) {
+        const size_t n = std::stoul(std::string(line));
+        if (n == 0 || n > shown_.tappables.size()) {
+            out_ << "no " << line << " in the list (1 to " << shown_.tappables.size() << ")" << std::endl;
+            return Reply::Continue;
+        }
+        const auto& t = shown_.tappables[n - 1];
+        out_ << "tap " << n << ": " << t.name << std::endl;
+        engine_.queueTap(t.centre);
+        tapPending_ = true;
+        return Reply::Continue;
+    }
+    out_ << "not a command: " << line << "; " << kHelp << std::endl;
+    return Reply::Continue;
+}
+
+void ConsoleFrontend::afterFrame() {
+    if (tapPending_ && !engine_.lastTaps().empty()) {
+        tapPending_ = false;
+        shownAt_ = -1e9;  // what the tap changed is printed at once
+        for (const auto& r : engine_.lastTaps()) {
+            if (r.clicked && r.button) out_ << "tapped " << r.button->node().name() << std::endl;
+            else if (r.clicked) out_ << "tapped" << std::endl;
+            else if (r.hit) out_ << "the tap was taken by " << r.hit->name() << std::endl;
+            else out_ << "the tap reached nothing" << std::endl;
+        }
+    }
+    const bool waited = waitUntil_ >= 0 && engine_.time() >= waitUntil_ - 1e-9;
+    if (waited) waitUntil_ = -1;
+    frontend::ScreenSummary now = frontend::summarise(engine_);
+    if (!shownAny_ || waited) {
+        print(now);
+        return;
+    }
+    if (now == shown_) return;
+    // While the screen keeps moving, print at most every kQuietSeconds.
+    if (engine_.time() - shownAt_ < kQuietSeconds) return;
+    print(now);
+}
+
+void ConsoleFrontend::run(int inputFd) {
+    using frontend::FramePacer;
+    frontend::installStopSignals();
+    FramePacer pacer(FramePacer::now());
+    std::string buffer;
+    afterFrame();
+    while (!frontend::stopRequested()) {
+        const double wait = pacer.untilDue(FramePacer::now());
+        pollfd p{inputFd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(std::ceil(wait * 1000)));
+        if (ready < 0 && errno != EINTR) {
+            out_ << "cannot read the input; quitting" << std::endl;
+            return;
+        }
+        if (ready > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
+            char chunk[512];
+            const ssize_t n = read(inputFd, chunk, sizeof chunk);
+            if (n <= 0) {
+                out_ << "input closed; quitting" << std::endl;
+                return;
+            }
+            buffer.append(chunk, static_cast<size_t>(n));
+            for (size_t eol; (eol = buffer.find('\n')) != std::string::npos;) {
+                const std::string line = buffer.substr(0, eol);
+                buffer.erase(0, eol + 1);
+                if (command(line) == Reply::Quit) return;
+            }
+        }
+        if (pacer.untilDue(FramePacer::now()) > 0) continue;
+        engine_.step();
+        pacer.ran(FramePacer::now(), engine_.targetFrameRate());
+        afterFrame();
+    }
+}
+
+}  // namespace plat::console

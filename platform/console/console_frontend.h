@@ -1,0 +1,47 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/frontend/screen_summary.h"
+
+namespace plat::console {
+
+// The game for terminals and screen readers. After each frame that changed what the screen
+// shows, it prints the visible texts and a numbered list of what can be tapped; typing a number
+// taps it (through the same hit testing as every tap), `w` waits a second, `q` quits.
+class ConsoleFrontend {
+public:
+    ConsoleFrontend(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
+    // Frames on the wall clock at the engine's rate, input read between them without blocking,
+    // until `q`, the end of the input or a stop signal.
+    void run(int inputFd);
+
+    enum class Reply { Continue, Quit };
+    // One line the person typed.
+    Reply command(std::string_view line);
+    // After a frame: reports the taps it delivered, prints the screen when it changed.
+    void afterFrame();
+
+    const std::vector<frontend::Tappable>& numbered() const { return shown_.tappables; }
+    static std::string format(const frontend::ScreenSummary& s);
+
+    // While the screen keeps changing, it is printed at most this often (frame time).
+    static constexpr double kQuietSeconds = 0.2;
+
+private:
+    void print(const frontend::ScreenSummary& s);
+
+    Engine& engine_;
+    std::ostream& out_;
+    frontend::ScreenSummary shown_;
+    bool shownAny_ = false;
+    double shownAt_ = -1e9;
+    bool tapPending_ = false;
+    double waitUntil_ = -1;
+};
+
+}  // namespace plat::console

@@ -1,0 +1,156 @@
+#include "platform/frontend/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/ads/network.h"
+#include "platform/core/resources.h"
+#include "platform/core/ui.h"
+#include "platform/fx/particle_burst.h"
+
+namespace plat::frontend {
+namespace {
+
+std::vector<Node*> canvasesInPaintOrder(Engine& engine) {
+    std::vector<std::pair<int, Node*>> found;
+    engine.scenes().forEachNode(
+        [&](Node& n) {
+            if (auto* c = n.getComponent<Canvas>(); c && n.activeInHierarchy()) found.push_back({c->sortingOrder, &n});
+        },
+        false);
+    // The reverse of hit testing's order: lowest sorting order first, equals in scene order.
+    std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<Node*> out;
+    for (auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+void addGraphics(const Node& n, std::vector<DrawItem>& out) {
+    for (const auto& c : n.components()) {
+        auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (!g || !g->enabled()) continue;
+        DrawItem item;
+        item.rect = toScreenRect(n.worldBox());
+        item.node = &n;
+        item.color = g->color;
+        if (g->color.a <= 0) {
+            item.kind = DrawItem::TapZone;
+            item.text = n.name();
+            out.push_back(std::move(item));
+            continue;
+        }
+        if (auto* text = dynamic_cast<const Text*>(g)) {
+            if (text->text.empty()) continue;
+            item.kind = DrawItem::Label;
+            item.text = text->text;
+            item.fontSize = text->fontSize;
+        } else if (auto* image = dynamic_cast<const Image*>(g); image && image->sprite) {
+            item.path = image->sprite->path;
+            if (auto file = Resources::current().artFile(item.path)) {
+                item.kind = DrawItem::Picture;
+                item.file = *file;
+            } else {
+                item.kind = DrawItem::Placeholder;
+                const Color base = placeholderColor(item.path);
+                item.color = {base.r * g->color.r, base.g * g->color.g, base.b * g->color.b, g->color.a};
+                item.text = pictureLabel(item.path);
+            }
+        } else {
+            item.kind = DrawItem::Fill;
+        }
+        out.push_back(std::move(item));
+    }
+}
+
+void addTree(const Node& n, std::vector<DrawItem>& out) {
+    if (!n.activeSelf()) return;
+    addGraphics(n, out);
+    for (const auto& child : n.children()) {
+        if (child->getComponent<Canvas>()) continue;  // painted in its own turn
+        addTree(*child, out);
+    }
+}
+
+void addOverlays(Engine& engine, std::vector<DrawItem>& out) {
+    auto* network = engine.service<ads::Network>();
+    if (!network) return;
+    for (const auto& o : network->overlays()) {
+        DrawItem item;
+        item.kind = o.fullScreen ? DrawItem::AdFullScreen : DrawItem::AdBanner;
+        item.rect = o.fullScreen ? ScreenRect{0, 0, 640, 1136} : ScreenRect{o.x, o.y, o.w, o.h};
+        item.color = o.fullScreen ? Color{0.08f, 0.08f, 0.1f, 0.92f} : Color{0.93f, 0.9f, 0.8f, 1};
+        item.text = o.label.empty() ? o.provider + " " + o.type : o.label;
+        out.push_back(std::move(item));
+    }
+}
+
+void addParticles(Engine& engine, std::vector<DrawItem>& out) {
+    const double now = engine.time();
+    engine.scenes().forEachNode(
+        [&](Node& n) {
+            if (!n.activeInHierarchy()) return;
+            for (const auto& c : n.components()) {
+                auto* burst = dynamic_cast<const ParticleBurst*>(c.get());
+                if (!burst || !burst->enabled()) continue;
+                for (const auto& p : burst->particles()) {
+                    const ScreenPoint at = Engine::toScreen(p.position.x, p.position.y);
+                    const double age = p.lifetime > 0 ? (now - p.born) / p.lifetime : 1;
+                    const float fade = static_cast<float>(std::clamp(1.0 - age, 0.0, 1.0));
+                    DrawItem item;
+                    item.kind = DrawItem::Particle;
+                    // A particle grows a little as it fades, like a ripple.
+                    const float size = burst->size * (1.f + 0.5f * (1.f - fade));
+                    item.rect = {at.x - size / 2, at.y - size / 2, size, size};
+                    item.color = burst->color;
+                    item.color.a *= 0.25f + 0.75f * fade;
+                    item.node = &n;
+                    out.push_back(std::move(item));
+                }
+            }
+        },
+        false);
+}
+
+float hueToChannel(float p, float q, float t) {
+    if (t < 0) t += 1;
+    if (t > 1) t -= 1;
+    if (t < 1.f / 6) return p + (q - p) * 6 * t;
+    if (t < 1.f / 2) return q;
+    if (t < 2.f / 3) return p + (q - p) * (2.f / 3 - t) * 6;
+    return p;
+}
+
+}  // namespace
+
+ScreenRect toScreenRect(const Box& b) { return {b.left + 320.f, 568.f - (b.bottom + b.height), b.width, b.height}; }
+
+std::vector<DrawItem> collectDrawList(Engine& engine) {
+    std::vector<DrawItem> out;
+    for (Node* canvas : canvasesInPaintOrder(engine)) addTree(*canvas, out);
+    addOverlays(engine, out);
+    addParticles(engine, out);
+    return out;
+}
+
+Color placeholderColor(std::string_view path) {
+    // FNV-1a of the path picks the hue; saturation and lightness stay low-key.
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : path) {
+        h ^= ch;
+        h *= 16777619u;
+    }
+    const float hue = static_cast<float>(h % 360) / 360.f;
+    const float s = 0.35f, l = 0.62f;
+    const float q = l + s - l * s;
+    const float p = 2 * l - q;
+    return {hueToChannel(p, q, hue + 1.f / 3), hueToChannel(p, q, hue), hueToChannel(p, q, hue - 1.f / 3), 1};
+}
+
+std::string pictureLabel(std::string_view path) {
+    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace plat::frontend

@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/fields.h"
+#include "platform/core/node.h"
+
+namespace plat::frontend {
+
+// A rectangle on the 640 x 1136 reference canvas: origin top left, y down.
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool intersectsScreen() const { return x < 640 && y < 1136 && x + w > 0 && y + h > 0; }
+    float cx() const { return x + w / 2; }
+    float cy() const { return y + h / 2; }
+};
+
+ScreenRect toScreenRect(const Box& worldBox);
+
+// One thing to paint, in painting order.
+struct DrawItem {
+    enum Kind {
+        Fill,          // an image without a picture: a box of its colour
+        Picture,       // an image whose picture has an art file (`file`)
+        Placeholder,   // an image whose picture has no art: a labelled box
+        Label,         // a text
+        TapZone,       // an invisible graphic (colour alpha 0): drawn only as an outline on request
+        AdBanner,      // an ad stand-in's banner
+        AdFullScreen,  // an ad stand-in's interstitial or video, over everything
+        Particle,      // a live particle of a burst (the tap effect)
+    };
+    Kind kind = Fill;
+    ScreenRect rect;
+    Color color;        // final colour, alpha included
+    std::string text;   // Label: the text; Placeholder, TapZone, ads: the label to write
+    std::string path;   // Picture, Placeholder: the picture path
+    std::string file;   // Picture: the art file
+    int fontSize = 0;   // Label
+    const Node* node = nullptr;
+};
+
+// Everything the engine shows now: canvases by sorting order (equal orders in scene order), each
+// canvas's active nodes in drawing order (a node, then its children; a nested canvas in its own
+// turn), enabled graphics only; then the ad overlays; then the particles.
+std::vector<DrawItem> collectDrawList(Engine& engine);
+
+// A calm colour of its own for each picture path, the same on every run.
+Color placeholderColor(std::string_view path);
+// What a placeholder says: the last component of the path.
+std::string pictureLabel(std::string_view path);
+
+}  // namespace plat::frontend

@@ -1,0 +1,47 @@
+#include "platform/sdl/font_finder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace plat::sdl {
+namespace {
+
+bool isFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::optional<std::string> askFontconfig() {
+    FILE* p = popen("fc-match -f '%{file}\\n%{lang}' ':lang=ja' 2>/dev/null", "r");
+    if (!p) return std::nullopt;
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+    const size_t eol = out.find('\n');
+    if (eol == std::string::npos) return std::nullopt;
+    const std::string file = out.substr(0, eol);
+    // fontconfig answers with some font even when none covers Japanese.
+    const std::string langs = "|" + out.substr(eol + 1) + "|";
+    if (langs.find("|ja|") == std::string::npos || !isFile(file)) return std::nullopt;
+    return file;
+}
+
+}  // namespace
+
+std::optional<std::string> findJapaneseFont() {
+    if (const char* env = std::getenv("PORUMEA_FONT"); env && isFile(env)) return std::string(env);
+    if (auto f = askFontconfig()) return f;
+    for (const char* known : {
+             "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+             "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+             "/usr/share/fonts/truetype/fonts-japanese-gothic.ttf",
+             "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
+             "/usr/share/fonts/truetype/takao-gothic/TakaoGothic.ttf",
+         })
+        if (isFile(known)) return std::string(known);
+    return std::nullopt;
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,11 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace plat::sdl {
+
+// A font file that holds Japanese: $PORUMEA_FONT when it names a file, else what fontconfig
+// matches for Japanese, else one of the usual places Debian's Japanese fonts install to.
+std::optional<std::string> findJapaneseFont();
+
+}  // namespace plat::sdl

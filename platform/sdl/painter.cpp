@@ -1,0 +1,169 @@
+#include "platform/sdl/painter.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/picture_cache.h"
+#include "platform/sdl/text_cache.h"
+
+namespace plat::sdl {
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); }
+SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+Color darker(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
+
+constexpr Color kBars{0, 0, 0, 1};
+constexpr Color kBackground{0.11f, 0.11f, 0.13f, 1};
+constexpr Color kZone{1, 0.25f, 0.78f, 1};
+constexpr Color kInk{0.12f, 0.12f, 0.14f, 1};
+
+}  // namespace
+
+void Painter::fill(const frontend::ScreenRect& r, Color c) {
+    const SDL_Color s = sdlColor(c);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+    SDL_FRect f{box_.windowX(r.x), box_.windowY(r.y), r.w * box_.scale, r.h * box_.scale};
+    SDL_RenderFillRectF(renderer_, &f);
+}
+
+void Painter::outline(const frontend::ScreenRect& r, Color c, float thickness) {
+    const float t = thickness / box_.scale;
+    fill({r.x, r.y, r.w, t}, c);
+    fill({r.x, r.y + r.h - t, r.w, t}, c);
+    fill({r.x, r.y + t, t, r.h - 2 * t}, c);
+    fill({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c);
+}
+
+void Painter::text(const std::string& s, const frontend::ScreenRect& r, Color c, float size, bool centred, bool wrap) {
+    const int px = static_cast<int>(std::lround(size * box_.scale));
+    const int wrapPx = wrap ? std::max(1, static_cast<int>(r.w * box_.scale)) : 0;
+    TextCache::Rendered t = texts_.get(s, px, wrapPx);
+    if (!t.texture) return;
+    const SDL_Color k = sdlColor(c);
+    SDL_SetTextureColorMod(t.texture, k.r, k.g, k.b);
+    SDL_SetTextureAlphaMod(t.texture, k.a);
+    const float left = box_.windowX(r.x), top = box_.windowY(r.y);
+    const float w = r.w * box_.scale, h = r.h * box_.scale;
+    SDL_FRect dst{left, top, static_cast<float>(t.w), static_cast<float>(t.h)};
+    if (centred) {
+        dst.x = left + (w - t.w) / 2;
+        dst.y = top + (h - t.h) / 2;
+        SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+        return;
+    }
+    // A corner label never spills out of its box.
+    const int cw = std::min(t.w, static_cast<int>(w)), ch = std::min(t.h, static_cast<int>(h));
+    if (cw <= 0 || ch <= 0) return;
+    SDL_Rect src{0, 0, cw, ch};
+    dst.w = static_cast<float>(cw);
+    dst.h = static_cast<float>(ch);
+    SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+}
+
+void Painter::disc(const frontend::ScreenRect& r, Color c) {
+    constexpr int kSegments = 24;
+    const SDL_Color k = sdlColor(c);
+    const float cx = box_.windowX(r.cx()), cy = box_.windowY(r.cy());
+    const float radius = r.w * box_.scale / 2;
+    SDL_Vertex v[kSegments + 2];
+    v[0] = {{cx, cy}, k, {0, 0}};
+    for (int i = 0; i <= kSegments; ++i) {
+        const float a = static_cast<float>(i) * 2.f * static_cast<float>(M_PI) / kSegments;
+        // The rim fades out, so a particle reads as a soft glow.
+        v[i + 1] = {{cx + radius * std::cos(a), cy + radius * std::sin(a)}, {k.r, k.g, k.b, 0}, {0, 0}};
+    }
+    int indices[kSegments * 3];
+    for (int i = 0; i < kSegments; ++i) {
+        indices[i * 3] = 0;
+        indices[i * 3 + 1] = i + 1;
+        indices[i * 3 + 2] = i + 2;
+    }
+    SDL_RenderGeometry(renderer_, nullptr, v, kSegments + 2, indices, kSegments * 3);
+}
+
+void Painter::placeholder(const frontend::DrawItem& item) {
+    fill(item.rect, item.color);
+    if (item.rect.w * box_.scale < 4 || item.rect.h * box_.scale < 4) return;
+    outline(item.rect, darker(item.color, 0.7f), 1);
+    Color ink = kInk;
+    ink.a = item.color.a;
+    const float pad = 4;
+    text(item.text, {item.rect.x + pad, item.rect.y + pad, item.rect.w - 2 * pad, item.rect.h - 2 * pad}, ink, 16, false,
+         false);
+}
+
+void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend::Letterbox& box, bool showZones) {
+    using frontend::DrawItem;
+    box_ = box;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const SDL_Color bars = sdlColor(kBars);
+    SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
+    SDL_RenderClear(renderer_);
+    // Views waiting off screen and anything else outside the canvas stay under the bars.
+    SDL_Rect clip{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
+                  static_cast<int>(std::lround(frontend::kReferenceWidth * box.scale)),
+                  static_cast<int>(std::lround(frontend::kReferenceHeight * box.scale))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+    fill({0, 0, frontend::kReferenceWidth, frontend::kReferenceHeight}, kBackground);
+
+    for (const auto& item : items) {
+        if (!item.rect.intersectsScreen()) continue;
+        switch (item.kind) {
+            case DrawItem::Fill:
+                fill(item.rect, item.color);
+                break;
+            case DrawItem::Picture:
+                if (SDL_Texture* t = pictures_.get(item.file)) {
+                    const SDL_Color k = sdlColor(item.color);
+                    SDL_SetTextureColorMod(t, k.r, k.g, k.b);
+                    SDL_SetTextureAlphaMod(t, k.a);
+                    SDL_FRect dst{box_.windowX(item.rect.x), box_.windowY(item.rect.y), item.rect.w * box_.scale,
+                                  item.rect.h * box_.scale};
+                    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+                } else {
+                    DrawItem stand = item;
+                    const Color base = frontend::placeholderColor(item.path);
+                    stand.color = {base.r * item.color.r, base.g * item.color.g, base.b * item.color.b, item.color.a};
+                    stand.text = frontend::pictureLabel(item.path);
+                    placeholder(stand);
+                }
+                break;
+            case DrawItem::Placeholder:
+                placeholder(item);
+                break;
+            case DrawItem::Label:
+                text(item.text, item.rect, item.color, static_cast<float>(item.fontSize), true, true);
+                break;
+            case DrawItem::TapZone:
+                if (showZones) {
+                    outline(item.rect, kZone, 2);
+                    text(item.text, {item.rect.x + 3, item.rect.y + 3, item.rect.w - 6, item.rect.h - 6}, kZone, 14,
+                         false, false);
+                }
+                break;
+            case DrawItem::AdBanner:
+                fill(item.rect, item.color);
+                outline(item.rect, darker(item.color, 0.6f), 1);
+                text("AD  " + item.text, item.rect, kInk, std::min(20.f, item.rect.h * 0.4f), true, true);
+                break;
+            case DrawItem::AdFullScreen:
+                fill(item.rect, item.color);
+                text("AD\n" + item.text + "\n\n(tap to close)", item.rect, Color{0.92f, 0.92f, 0.95f, 1}, 32, true,
+                     true);
+                break;
+            case DrawItem::Particle:
+                disc(item.rect, item.color);
+                break;
+        }
+    }
+    if (showZones)
+        text("F1: tap zones shown", {8, 8, 400, 30}, kZone, 16, false, false);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,80 @@
+#include "platform/sdl/text_cache.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+
+namespace plat::sdl {
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile) : renderer_(renderer), fontFile_(std::move(fontFile)) {
+    if (fontFile_.empty()) return;
+    if (TTF_Init() != 0) {
+        Log::error(std::string("window: cannot start the font renderer: ") + TTF_GetError());
+        return;
+    }
+    usable_ = true;
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, e] : entries_)
+        if (e.r.texture) SDL_DestroyTexture(e.r.texture);
+    for (auto& [size, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (usable_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize) {
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+    if (!f) {
+        Log::error("window: cannot open the font " + fontFile_ + ": " + TTF_GetError() + "; texts are not drawn");
+        usable_ = false;
+    } else {
+        TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    }
+    fonts_[pixelSize] = f;
+    return f;
+}
+
+TextCache::Rendered TextCache::get(const std::string& text, int pixelSize, int wrapWidth) {
+    if (!usable_ || text.empty()) return {};
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    wrapWidth = std::max(wrapWidth, 0);
+    auto key = std::make_tuple(text, pixelSize, wrapWidth);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.used = true;
+        return it->second.r;
+    }
+    Entry e;
+    if (TTF_Font* f = font(pixelSize)) {
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                        static_cast<Uint32>(wrapWidth));
+        if (s) {
+            e.r.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.r.w = s->w;
+            e.r.h = s->h;
+            SDL_FreeSurface(s);
+            if (e.r.texture) SDL_SetTextureBlendMode(e.r.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    entries_[key] = e;
+    return e.r;
+}
+
+void TextCache::endFrame() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (!it->second.used) {
+            if (it->second.r.texture) SDL_DestroyTexture(it->second.r.texture);
+            it = entries_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
+}  // namespace plat::sdl

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace plat::sdl {
+
+class PictureCache;
+class TextCache;
+class Painter;
+
+// The game in a window: every canvas painted at the 640 x 1136 reference size, scaled to the
+// window with bars where it does not fit; a mouse click is a tap at that point; F1 shows the tap
+// zones. Minimising the window or leaving it pauses the app, coming back resumes it. Frames are
+// paced to the wall clock; frame time stays fixed-step.
+class WindowFrontend {
+public:
+    // Null, with the reason in `error`, when no window can be opened (no display).
+    static std::unique_ptr<WindowFrontend> open(Engine& engine, std::ostream& out, std::string& error);
+    ~WindowFrontend();
+
+    // Until the window is closed or a stop signal arrives.
+    void run();
+
+    // Called when the app goes to the background and back (after the engine's own hooks).
+    std::function<void(bool paused)> onPause;
+
+    bool zonesShown() const { return showZones_; }
+
+private:
+    WindowFrontend(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+    void handle(const SDL_Event& e);
+    void paint();
+    void setPaused(bool paused);
+    void reportScenes();
+
+    Engine& engine_;
+    std::ostream& out_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<PictureCache> pictures_;
+    std::unique_ptr<TextCache> texts_;
+    std::unique_ptr<Painter> painter_;
+    bool showZones_ = false;
+    bool closed_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
+    std::vector<std::string> scenes_;
+    std::function<void(Engine&)> previousDraw_;
+};
+
+}  // namespace plat::sdl

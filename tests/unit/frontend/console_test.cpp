@@ -1,0 +1,146 @@
+#include "platform/console/console_frontend.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "frontend_fixture.h"
+#include "platform/core/component_registry.h"
+
+namespace frontendtest {
+namespace {
+
+using plat::console::ConsoleFrontend;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// A button that shows a second one when clicked.
+class Reveal : public plat::Component {
+public:
+    std::string target;
+    void configure(plat::Fields& f) override { target = f.str("shows"); }
+    void awake() override {
+        getComponent<plat::Button>()->addListener([this] {
+            if (auto* n = node().parent()->child(target)) n->setActive(true);
+        });
+    }
+};
+
+class Console : public FrontendTest {
+protected:
+    Console() {
+        plat::ComponentRegistry::instance().add<Reveal>("Reveal");
+        load(R"(scene menu
+node Canvas
+  Canvas
+  node heading
+    rect 0 400 400 80
+    Text text=メニュー
+  node start
+    rect 0 0 200 80
+    Image picture=Images/Menu/start_button
+    Button
+    Reveal shows=more
+  node more inactive
+    rect 0 -200 200 80
+    Image
+    Button
+  node locked
+    rect 0 -400 200 80
+    Image
+    Button interactable=false
+)");
+    }
+
+    std::string take() {
+        std::string s = out.str();
+        out.str("");
+        return s;
+    }
+
+    std::ostringstream out;
+    ConsoleFrontend console{engine, out};
+};
+
+TEST_F(Console, PrintsTheScreenThenOnlyWhenItChanges) {
+    console.afterFrame();
+    const std::string first = take();
+    EXPECT_THAT(first, HasSubstr("== menu =="));
+    EXPECT_THAT(first, HasSubstr("メニュー"));
+    EXPECT_THAT(first, HasSubstr("  1  start [start_button]\n"));
+    EXPECT_THAT(first, Not(HasSubstr("locked")));
+    engine.step();
+    console.afterFrame();
+    EXPECT_EQ(take(), "");
+}
+
+TEST_F(Console, ANumberTapsThatEntryThroughHitTesting) {
+    console.afterFrame();
+    take();
+    EXPECT_EQ(console.command("1"), ConsoleFrontend::Reply::Continue);
+    EXPECT_THAT(take(), HasSubstr("tap 1: start"));
+    engine.step();
+    console.afterFrame();
+    const std::string after = take();
+    EXPECT_THAT(after, HasSubstr("tapped start"));
+    // The button showed another one; the new listing numbers it.
+    EXPECT_THAT(after, HasSubstr("  2  more"));
+    ASSERT_EQ(console.numbered().size(), 2u);
+}
+
+TEST_F(Console, CommandsOtherThanTaps) {
+    console.afterFrame();
+    take();
+    struct Case {
+        const char* line;
+        ConsoleFrontend::Reply reply;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"7", ConsoleFrontend::Reply::Continue, "no 7 in the list (1 to 1)"},
+        {"0", ConsoleFrontend::Reply::Continue, "no 0 in the list"},
+        {"jump", ConsoleFrontend::Reply::Continue, "not a command: jump"},
+        {"", ConsoleFrontend::Reply::Continue, "== menu =="},
+        {"  q \r", ConsoleFrontend::Reply::Quit, ""},
+        {"quit", ConsoleFrontend::Reply::Quit, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(console.command(c.line), c.reply) << c.line;
+        EXPECT_THAT(take(), HasSubstr(c.says)) << c.line;
+    }
+    // A number beyond the list taps nothing.
+    engine.step();
+    EXPECT_TRUE(engine.lastTaps().empty());
+}
+
+TEST_F(Console, WaitPrintsTheScreenAgainASecondLater) {
+    console.afterFrame();
+    take();
+    console.command("w");
+    engine.runSeconds(0.5);
+    console.afterFrame();
+    EXPECT_EQ(take(), "");
+    engine.runSeconds(0.5);
+    console.afterFrame();
+    EXPECT_THAT(take(), HasSubstr("== menu =="));
+}
+
+TEST_F(Console, AScreenThatKeepsChangingIsPrintedAtMostEveryQuietInterval) {
+    console.afterFrame();
+    take();
+    engine.runSeconds(1);
+    int prints = 0;
+    auto* heading = node("heading")->getComponent<plat::Text>();
+    for (int i = 0; i < 24; ++i) {  // a second of a text changing every frame
+        heading->text = "frame " + std::to_string(i);
+        engine.step();
+        console.afterFrame();
+        if (!take().empty()) ++prints;
+    }
+    EXPECT_GE(prints, 4);
+    EXPECT_LE(prints, 6);
+}
+
+}  // namespace
+}  // namespace frontendtest

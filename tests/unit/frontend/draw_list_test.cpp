@@ -1,0 +1,193 @@
+#include "platform/frontend/draw_list.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "frontend_fixture.h"
+#include "platform/ads/network.h"
+
+namespace frontendtest {
+namespace {
+
+using plat::frontend::DrawItem;
+using ::testing::ElementsAre;
+
+std::vector<std::string> namesOf(const std::vector<DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const auto& i : items) out.push_back(i.node ? i.node->name() : "(" + i.text + ")");
+    return out;
+}
+
+class DrawList : public FrontendTest {};
+
+TEST_F(DrawList, PaintsCanvasesBySortingOrderAndNodesInDrawingOrder) {
+    load(R"(scene t
+node Back
+  Canvas sorting=1
+  node b1
+    Image
+node Front
+  Canvas sorting=5
+  node f1
+    Image
+node Middle
+  Canvas sorting=1
+  node m1
+    Image
+    node m1child
+      Image
+  node nested
+    Canvas sorting=3
+    node n1
+      Image
+  node m2
+    Image
+)");
+    // Equal sorting orders keep scene order; a nested canvas paints in its own turn.
+    EXPECT_THAT(namesOf(plat::frontend::collectDrawList(engine)), ElementsAre("b1", "m1", "m1child", "m2", "n1", "f1"));
+}
+
+TEST_F(DrawList, LeavesOutWhatIsNotShown) {
+    load(R"(scene t
+node Canvas
+  Canvas
+  node shown
+    Image
+  node off inactive
+    Image
+    node under_off
+      Image
+  node disabled
+    Image enabled=false
+  node empty_text
+    Text
+  node zone
+    Image color=#ffffff00
+    Button
+node HiddenCanvas inactive
+  Canvas sorting=9
+  node in_hidden
+    Image
+)");
+    auto items = plat::frontend::collectDrawList(engine);
+    ASSERT_THAT(namesOf(items), ElementsAre("shown", "zone"));
+    // An invisible graphic is a tap zone: painted only as an outline, when asked.
+    EXPECT_EQ(items[1].kind, DrawItem::TapZone);
+    EXPECT_EQ(items[1].text, "zone");
+}
+
+TEST_F(DrawList, KindsColoursAndPlacesOfGraphics) {
+    const auto dir = std::filesystem::temp_directory_path() / ("draw-list-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Images");
+    std::ofstream(dir / "Images/real.png") << "x";
+    plat::Resources::current().setAssetsDir(dir.string());
+    load(R"(scene t
+node Canvas
+  Canvas
+  node box
+    rect 0 -170 360 100
+    Image color=#ff000080
+  node art
+    Image picture=Images/real
+  node stand_in
+    Image picture=Images/Title/continue color=#ffffff80
+  node label
+    rect -100 200 200 50
+    Text text="Hi\nthere" size=40 color=#00ff00ff
+)");
+    auto items = plat::frontend::collectDrawList(engine);
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(items.size(), 4u);
+
+    EXPECT_EQ(items[0].kind, DrawItem::Fill);
+    EXPECT_FLOAT_EQ(items[0].rect.x, 140);
+    EXPECT_FLOAT_EQ(items[0].rect.y, 688);
+    EXPECT_FLOAT_EQ(items[0].rect.w, 360);
+    EXPECT_FLOAT_EQ(items[0].rect.h, 100);
+    EXPECT_NEAR(items[0].color.a, 128 / 255.f, 1e-3);
+
+    EXPECT_EQ(items[1].kind, DrawItem::Picture);
+    EXPECT_EQ(std::filesystem::path(items[1].file).filename(), "real.png");
+
+    EXPECT_EQ(items[2].kind, DrawItem::Placeholder);
+    EXPECT_EQ(items[2].text, "continue");
+    const plat::Color calm = plat::frontend::placeholderColor("Images/Title/continue");
+    EXPECT_FLOAT_EQ(items[2].color.r, calm.r);
+    EXPECT_FLOAT_EQ(items[2].color.g, calm.g);
+    EXPECT_NEAR(items[2].color.a, 128 / 255.f, 1e-3);
+
+    EXPECT_EQ(items[3].kind, DrawItem::Label);
+    EXPECT_EQ(items[3].text, "Hi\nthere");
+    EXPECT_EQ(items[3].fontSize, 40);
+    EXPECT_FLOAT_EQ(items[3].rect.x, 120);
+    EXPECT_FLOAT_EQ(items[3].rect.y, 343);
+}
+
+TEST_F(DrawList, AdOverlaysThenParticlesComeLast) {
+    load(R"(scene t
+node Canvas
+  Canvas
+  node bg
+    Image
+node Effect
+  ParticleBurst lifetime=0.5 size=20
+)");
+    auto network = std::make_shared<plat::ads::Network>();
+    engine.setService<plat::ads::Network>(network);
+    network->addOverlay({0, "nend", "banner320x50", "title", "nend banner", 160, 1036, 320, 50, false});
+    network->addOverlay({0, "iron", "interstitial", "resume", "iron interstitial", 0, 0, 0, 0, true});
+    auto* burst = node("Effect")->getComponent<plat::ParticleBurst>();
+    burst->position = plat::screenToWorld(plat::Camera{}, {100, 200, 0});
+    burst->emit(1);
+
+    auto items = plat::frontend::collectDrawList(engine);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].node->name(), "bg");
+    EXPECT_EQ(items[1].kind, DrawItem::AdBanner);
+    EXPECT_EQ(items[1].text, "nend banner");
+    EXPECT_FLOAT_EQ(items[1].rect.y, 1036);
+    EXPECT_EQ(items[2].kind, DrawItem::AdFullScreen);
+    EXPECT_FLOAT_EQ(items[2].rect.w, 640);
+    EXPECT_FLOAT_EQ(items[2].rect.h, 1136);
+    EXPECT_EQ(items[3].kind, DrawItem::Particle);
+    EXPECT_FLOAT_EQ(items[3].rect.cx(), 100);
+    EXPECT_FLOAT_EQ(items[3].rect.cy(), 200);
+
+    // The particle is gone once its lifetime has passed.
+    engine.runSeconds(0.6);
+    EXPECT_EQ(plat::frontend::collectDrawList(engine).back().kind, DrawItem::AdFullScreen);
+}
+
+TEST(PlaceholderColor, CalmStableAndDifferentPerPath) {
+    const char* paths[] = {"Images/Title/newgame", "Images/Title/continue", "Images/Title/bg", "a", ""};
+    std::vector<plat::Color> seen;
+    for (const char* p : paths) {
+        const plat::Color c = plat::frontend::placeholderColor(p);
+        EXPECT_EQ(c, plat::frontend::placeholderColor(p)) << p;
+        for (float ch : {c.r, c.g, c.b}) {
+            EXPECT_GE(ch, 0.45f) << p;
+            EXPECT_LE(ch, 0.8f) << p;
+        }
+        EXPECT_EQ(c.a, 1);
+        for (const auto& other : seen) EXPECT_NE(c, other) << p;
+        seen.push_back(c);
+    }
+}
+
+TEST(PictureLabel, LastComponentOfThePath) {
+    struct Case {
+        const char* path;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Images/Title/continue", "continue"}, {"bg", "bg"}, {"Images/Stage/", "Stage"}, {"", ""}, {"画像/タイトル/続き", "続き"}};
+    for (const auto& c : cases) EXPECT_EQ(plat::frontend::pictureLabel(c.path), c.label) << c.path;
+}
+
+}  // namespace
+}  // namespace frontendtest

@@ -1,0 +1,106 @@
+#include "platform/frontend/screen_summary.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "frontend_fixture.h"
+
+namespace frontendtest {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::string> names(const std::vector<plat::frontend::Tappable>& list) {
+    std::vector<std::string> out;
+    for (const auto& t : list) out.push_back(t.name);
+    return out;
+}
+
+const char* kScreen = R"(scene title
+node Canvas
+  Canvas
+  node bg
+    rect stretch
+    Image color=#202020ff raycast=true
+  node lower
+    rect 0 -200 200 80
+    Image picture=Images/Title/lower
+    Button
+  node upper_right
+    rect 150 200 200 80
+    Image
+    Button
+  node upper_left
+    rect -150 200 200 80
+    Image picture=Images/Title/upper_left
+    Button
+    node caption
+      rect stretch
+      Text text="Go\non"
+  node stuck
+    rect 0 0 200 80
+    Image
+    Button interactable=false
+  node switched_off
+    rect 0 -400 200 80
+    Image
+    Button
+  node covered
+    rect 0 100 100 40
+    Image
+    Button
+  node cover
+    rect 0 100 300 100
+    Image raycast=true
+  node hidden inactive
+    rect 0 300 100 40
+    Image
+    Button
+  node away
+    rect 2000 0 100 40
+    Image
+    Button
+  node title_text
+    rect 0 400 400 80
+    Text text=Title
+  node text_away
+    rect 0 3000 400 80
+    Text text=Offscreen
+  node invisible_text
+    rect 0 450 400 80
+    Text text=Ghost color=#ffffff00
+)";
+
+class ScreenSummaryTest : public FrontendTest {
+protected:
+    void SetUp() override {
+        load(kScreen);
+        node("switched_off")->getComponent<plat::Button>()->setEnabled(false);
+    }
+};
+
+TEST_F(ScreenSummaryTest, ListsWhatATapAtItsCentreWouldClickInReadingOrder) {
+    auto list = plat::frontend::tappables(engine);
+    EXPECT_THAT(names(list), ElementsAre("upper_left", "upper_right", "lower"));
+    EXPECT_EQ(list[0].picture, "upper_left");
+    EXPECT_EQ(list[0].caption, "Go / on");
+    EXPECT_EQ(list[1].picture, "");
+    EXPECT_FLOAT_EQ(list[2].centre.x, 320);
+    EXPECT_FLOAT_EQ(list[2].centre.y, 768);
+}
+
+TEST_F(ScreenSummaryTest, SummaryNamesScenesAndVisibleTexts) {
+    engine.scenes().dontDestroyOnLoad(engine.scenes().persistentScene().addRoot(std::make_unique<plat::Node>("kept")));
+    auto s = plat::frontend::summarise(engine);
+    EXPECT_THAT(s.scenes, ElementsAre("title"));
+    EXPECT_THAT(s.texts, ElementsAre("Go / on", "Title"));
+    EXPECT_TRUE(s.ads.empty());
+
+    // A change on screen makes a different summary; the same screen the same one.
+    EXPECT_EQ(s, plat::frontend::summarise(engine));
+    node("hidden")->setActive(true);
+    EXPECT_NE(s, plat::frontend::summarise(engine));
+}
+
+}  // namespace
+}  // namespace frontendtest
