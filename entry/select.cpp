@@ -1,0 +1,53 @@
+#include "entry/select.h"
+
+#include <algorithm>
+
+#include "env/game_env.h"
+#include "framework/game_stat.h"
+#include "platform/core/log.h"
+#include "shell/number_text.h"
+
+namespace entry {
+
+using com::quorbel::GameEnv;
+using com::quorbel::adv::GameStat;
+
+StageSelect::ButtonState StageSelect::buttonState(int i, int n) {
+    return {n >= i, i <= n + 1, i > n + 1 ? 0.5f : 1.0f};
+}
+
+void StageSelect::start() {
+    // A value below zero would close even the first stage; nothing writes one, so read it as none.
+    plat::Weak<StageSelect> self(this);
+    const int n = std::max(0, parseIntOr(key_, GameStat::get値(key_, "0"), 0));
+    for (int i = 1; i <= buttons_; ++i) {
+        const std::string number = std::to_string(i);
+        const std::string button = "st" + number;
+        const ButtonState s = buttonState(i, n);
+        SceneObject::Find(button + "clear")->setアクティブ(s.cleared);
+        SceneObject* b = SceneObject::Find(button);
+        if (!b) continue;
+        b->setタップ可(s.open);
+        b->setアルファ(s.alpha);
+        b->onClick(
+            [self](SceneObject* me, std::string stnum) {
+                if (StageSelect* s = self.get()) s->onTapst(me, std::move(stnum));
+            },
+            number);
+    }
+    SceneObject::Find("戻る")->onClick([self](SceneObject* me) {
+        if (StageSelect* s = self.get()) s->onTap戻る(me);
+    });
+}
+
+void StageSelect::onTapst(SceneObject*, std::string stnum) {
+    GameEnv::se再生("ok");
+    GameEnv::シーン移動("st" + stnum);
+}
+
+void StageSelect::onTap戻る(SceneObject*) {
+    GameEnv::シーン削除("select");
+    GameEnv::se再生("cancel");
+}
+
+}  // namespace entry
