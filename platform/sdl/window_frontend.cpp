@@ -21,6 +21,8 @@ namespace {
 constexpr int kDecorationAllowance = 64;
 }  // namespace
 
+WindowFrontend::WindowFrontend(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+
 std::unique_ptr<WindowFrontend> WindowFrontend::open(Engine& engine, std::ostream& out, std::string& error) {
     // Stop signals are the frontend's own: they end the loop cleanly.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

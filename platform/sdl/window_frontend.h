@@ -36,7 +36,7 @@ public:
     bool zonesShown() const { return showZones_; }
 
 private:
-    WindowFrontend(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
+    WindowFrontend(Engine& engine, std::ostream& out);
     void handle(const SDL_Event& e);
     void paint();
     void setPaused(bool paused);
