@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/core/scene_file.h"
+#include "stages/st0/st0.h"
+#include "stages/st0/steps.h"
+#include "stages/st0/tables.h"
+
+using namespace st0tables;
+
+namespace {
+
+// What the scene data says of one node at load.
+struct Loaded {
+    bool shown = true;
+    bool tappable = true;
+    bool button = false;
+    bool view = false;
+    bool raycast = false;
+    std::string parentView;
+};
+
+class St0Scene : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        auto parsed = plat::parseSceneFile(std::string(PORUMEA_SOURCE_DIR) + "/scenes/st0.scene");
+        ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
+        nodes_.clear();
+        duplicates_.clear();
+        for (const auto& root : parsed.scene->roots) collect(root, "");
+    }
+
+    static void collect(const plat::NodeDesc& n, std::string view) {
+        Loaded l;
+        bool raycastSet = false;
+        for (const auto& c : n.components) {
+            if (c.type == "Button") l.button = true;
+            if (c.type == "GameView") l.view = true;
+            for (const auto& [k, v] : c.fields) {
+                if (c.type == "SceneObject" && k == "表示可") l.shown = v != "false";
+                if (c.type == "SceneObject" && k == "タップ可") l.tappable = v != "false";
+                if ((c.type == "Image" || c.type == "Text") && k == "raycast") {
+                    raycastSet = true;
+                    l.raycast = l.raycast || v == "true";
+                }
+            }
+        }
+        if (!raycastSet) l.raycast = l.button;
+        if (l.view) view = n.name;
+        l.parentView = view;
+        if (nodes_.count(n.name)) duplicates_.insert(n.name);
+        nodes_[n.name] = l;
+        for (const auto& ch : n.children) collect(ch, view);
+    }
+
+    static const Loaded* at(const std::string& name) {
+        auto it = nodes_.find(name);
+        return it == nodes_.end() ? nullptr : &it->second;
+    }
+
+    static std::map<std::string, Loaded> nodes_;
+    static std::set<std::string> duplicates_;
+};
+
+std::map<std::string, Loaded> St0Scene::nodes_;
+std::set<std::string> St0Scene::duplicates_;
+
+// The hint button is the shell's; every other bound object is the stage's own.
+TEST_F(St0Scene, EveryBoundNameExistsOnceAsAZone) {
+    for (const auto& b : st0::bindings()) {
+        if (b.name == "HELPTESTボタン") continue;
+        const Loaded* l = at(b.name);
+        ASSERT_NE(l, nullptr) << b.name;
+        EXPECT_TRUE(l->button) << b.name;
+        EXPECT_EQ(duplicates_.count(b.name), 0u) << b.name;
+    }
+}
+
+TEST_F(St0Scene, EveryNameTheStepsUseExists) {
+    std::vector<const char*> texts;
+    for (const auto& r : replayRules()) texts.push_back(r.effects);
+    texts.push_back(barRule().effects);
+    for (const auto& u : itemUses()) texts.push_back(u.then);
+    texts.push_back(umbrellaRefusal());
+    using K = st0steps::Step::Kind;
+    for (const char* t : texts) {
+        for (const auto& s : st0steps::parse(t).steps) {
+            if (s.kind == K::Show || s.kind == K::Hide || s.kind == K::On || s.kind == K::Off) {
+                if (s.name == "閉じるボタン") continue;
+                EXPECT_NE(at(s.name), nullptr) << s.name << " in " << t;
+            }
+            if (s.kind == K::Top || s.kind == K::Open) {
+                ASSERT_NE(at(s.name), nullptr) << s.name;
+                EXPECT_TRUE(at(s.name)->view) << s.name;
+            }
+        }
+    }
+    for (const auto& c : closeUps()) {
+        ASSERT_NE(at(c.view), nullptr) << c.view;
+        EXPECT_TRUE(at(c.view)->view) << c.view;
+    }
+    for (const auto& p : pickUps()) EXPECT_NE(at(p.picture), nullptr) << p.picture;
+    for (const auto& l : dialLocks()) {
+        for (const char* n : l.lids) EXPECT_NE(at(n), nullptr) << n;
+        EXPECT_NE(at(l.picture), nullptr) << l.picture;
+        EXPECT_TRUE(at(lockView(l.no)) && at(lockView(l.no))->view) << l.no;
+    }
+    for (const auto& l : sequenceLocks()) {
+        EXPECT_NE(at(l.lid), nullptr) << l.lid;
+        EXPECT_NE(at(errorFlash(l.no)), nullptr) << l.no;
+        for (int k = 1; k <= l.buttons; ++k) EXPECT_NE(at(pressFlash(l.no, k)), nullptr) << l.no << "/" << k;
+    }
+    for (const char* v : {"bg_op", "bg_01", "bg_02", "bg_03", "bg_04", "bg_05", "bg_ed", "up_01_cen_key"})
+        EXPECT_TRUE(at(v) && at(v)->view) << v;
+    EXPECT_EQ(at("透明_オールクリアー")->parentView, "up_01_cen");
+}
+
+TEST_F(St0Scene, EachDialShowsExactlyItsLowestFaceAtLoad) {
+    for (const auto& l : dialLocks()) {
+        for (int k = 1; k <= l.dials; ++k) {
+            int shown = 0;
+            for (int f = l.lowest; f <= l.highest; ++f) {
+                const Loaded* p = at(dialPicture(l, k, f));
+                ASSERT_NE(p, nullptr) << dialPicture(l, k, f);
+                EXPECT_EQ(p->parentView, lockView(l.no));
+                if (!p->shown) continue;
+                ++shown;
+                EXPECT_EQ(f, l.lowest) << dialPicture(l, k, f);
+            }
+            EXPECT_EQ(shown, 1) << "lock " << l.no << " dial " << k;
+        }
+    }
+}
+
+// Pictures never catch a tap meant for a zone; a view's own backdrop only keeps taps from
+// reaching the view beneath it.
+TEST_F(St0Scene, NothingButZonesAndViewBackdropsTakesTaps) {
+    for (const auto& [name, l] : nodes_) EXPECT_TRUE(!l.raycast || l.button || l.view) << name;
+}
+
+TEST_F(St0Scene, LoadStateMatchesWhatTheReplayStartsFrom) {
+    for (const auto& p : pickUps()) {
+        EXPECT_FALSE(at(p.zone)->shown || at(p.zone)->tappable) << p.zone;
+        EXPECT_FALSE(at(p.picture)->shown) << p.picture;
+    }
+    const std::set<int> laterOpeners = {6, 9, 12, 19, 20};
+    for (const auto& l : dialLocks()) {
+        const Loaded* o = at(lockOpener(l.no));
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->shown && o->tappable, laterOpeners.count(l.no) == 0) << l.no;
+        // A second lid is put in place by an earlier step, so only the first is there at load.
+        EXPECT_TRUE(at(l.lids.front())->shown) << l.no;
+        EXPECT_FALSE(at(l.zone)->tappable) << l.zone;
+    }
+    for (const auto& l : sequenceLocks()) {
+        EXPECT_TRUE(at(lockOpener(l.no))->tappable) << l.no;
+        EXPECT_FALSE(at(errorFlash(l.no))->shown);
+        EXPECT_TRUE(at(l.lid)->shown) << l.lid;
+    }
+    for (const char* off : {"透明_bg04_3_2", "透明_オールクリアー", "透明_01_cen_3", "透明_05_cen_2", "透明_02_cen_sand_2"})
+        EXPECT_FALSE(at(off)->tappable) << off;
+    for (const char* on : {"透明_05_cen_1", "透明_01_cen_1", "透明_02_left_ue", "btn_op", "btn_ed"})
+        EXPECT_TRUE(at(on)->tappable) << on;
+    EXPECT_TRUE(at("txt01")->shown);
+    EXPECT_FALSE(at("txt02")->shown);
+    EXPECT_TRUE(at("ttxt01")->shown);
+    EXPECT_FALSE(at("ttxt04")->shown);
+    EXPECT_TRUE(at("umbrella_ani02")->shown);
+}
+
+}  // namespace
