@@ -110,7 +110,7 @@ TEST_F(FrontTest, TheSelectScreenIsAddedOnceWhileItIsLoaded) {
     frames(2);
     EXPECT_EQ(scenesNamed("select"), 1u);
     EXPECT_TRUE(logged("selectはすでに表示されています"));
-    EXPECT_TRUE(sceneLoaded("st90")) << "the select screen is added over the stage";
+    EXPECT_TRUE(sceneLoaded("st80")) << "the select screen is added over the stage";
     GameEnv::シーン削除("select");
     engine.step();
     object("selectinメニュー")->getOnClick()();

@@ -16,7 +16,7 @@ class GamebaseTest : public ShellWorld {};
 
 TEST_F(GamebaseTest, WithTheEnvironmentSetUpTheStageSetUpRunsOnceOneFrameAfterTheShellScenesWereRequested) {
     environmentReady();
-    GameEnv::シーン移動("st90");
+    GameEnv::シーン移動("st80");
     engine.step();  // the stage is built; its base requests the shell scenes
     ASSERT_NE(stage(), nullptr);
     EXPECT_FALSE(sceneLoaded("gamefront"));
@@ -44,7 +44,7 @@ TEST_F(GamebaseTest, WithoutTheEnvironmentTheStageAddsItAndSetsUpOnlyAfterTheSet
     ASSERT_TRUE(body) << problem;
     http->respond(GameEnv::settingsUrl(), plat::HttpResult::response(200, *body));
     http->setPollsBeforeDone(3);
-    GameEnv::シーン移動("st90");
+    GameEnv::シーン移動("st80");
     engine.step();
     EXPECT_EQ(GameEnv::instance(), nullptr);
     engine.step();
@@ -58,7 +58,7 @@ TEST_F(GamebaseTest, WithoutTheEnvironmentTheStageAddsItAndSetsUpOnlyAfterTheSet
 
 TEST_F(GamebaseTest, AFailedEnvironmentSetUpIsLoggedAndTheStageIsNeverSetUp) {
     http->respond(GameEnv::settingsUrl(), plat::HttpResult::failure("connection refused"));
-    GameEnv::シーン移動("st90");
+    GameEnv::シーン移動("st80");
     frames(15);
     ASSERT_NE(stage(), nullptr);
     EXPECT_EQ(stage()->setups, 0);
@@ -106,7 +106,7 @@ TEST_F(GamebaseTest, TheCloseButtonMarginIsReadTolerantly) {
 TEST_F(GamebaseTest, TheCloseButtonOffsetTruncatesTheStoredPosition) {
     environmentReady();
     prefs->setString("広告とボタンの余白", "40");
-    GameEnv::シーン移動("st90");
+    GameEnv::シーン移動("st80");
     frames(2);
     node("閉じるボタン")->rect.y = -12.7f;
     frames(1);

@@ -15,8 +15,8 @@
 namespace shelltest {
 namespace {
 
-constexpr const char* kStage = R"(scene Test/Scene/st90
-node st90
+constexpr const char* kStage = R"(scene Test/Scene/st80
+node st80
   Canvas sorting=0
   GameCanvas
   MiniStage
@@ -97,7 +97,7 @@ ShellWorld::ShellWorld() {
         if (!in) ADD_FAILURE() << "cannot read " << path;
         for (const auto& e : engine.scenes().addSceneText(text.str(), path)) ADD_FAILURE() << e;
     }
-    for (const auto& e : engine.scenes().addSceneText(kStage, "st90.scene")) ADD_FAILURE() << e;
+    for (const auto& e : engine.scenes().addSceneText(kStage, "st80.scene")) ADD_FAILURE() << e;
     for (const char* t : kTargets) {
         const std::string text = std::string("scene Test/Scene/") + t + "\nnode " + t + "\n";
         for (const auto& e : engine.scenes().addSceneText(text, std::string(t) + ".scene")) ADD_FAILURE() << e;
@@ -142,7 +142,7 @@ void ShellWorld::enterStage(const std::string& scene) {
 }
 
 MiniStage* ShellWorld::stage() {
-    plat::Node* n = node("st90");
+    plat::Node* n = node("st80");
     return n ? n->getComponent<MiniStage>() : nullptr;
 }
 

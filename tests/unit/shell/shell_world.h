@@ -74,7 +74,7 @@ public:
 };
 
 // The engine with the shell's components, test doubles for every service, the shell scenes of
-// scenes/ and a small stage scene "st90" (with st3, st9, st10, title and select as targets of
+// scenes/ and a small stage scene "st80" (with st3, st9, st10, title and select as targets of
 // the front layer's buttons).
 class ShellWorld : public ::testing::Test {
 protected:
@@ -88,7 +88,7 @@ public:
     // Ad slots as fake banners and a fake hint video.
     void fakeAds();
     // Changes to the scene as GameEnv does and runs frames until the stage's set-up ran.
-    void enterStage(const std::string& scene = "st90");
+    void enterStage(const std::string& scene = "st80");
     void frames(int n) { engine.runFrames(n); }
 
     MiniStage* stage();
