@@ -3,7 +3,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ad/ad.h"
 #include "app/data_dir.h"
+#include "app/game_host.h"
+#include "app/services.h"
+#include "entry/register_entry.h"
+#include "env/register_env.h"
+#include "framework/register.h"
+#include "framework/register_ui.h"
+#include "shell/register.h"
 #include "app/script/runner.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -40,7 +48,17 @@ int runScript(script::ScriptHost& host, const std::string& file, int earlierFail
 
 AppParts productParts() {
     AppParts parts;
-    parts.registerComponents = [] { plat::registerUiComponents(); };
+    parts.registerComponents = [] {
+        plat::registerUiComponents();
+        com::quorbel::adv::registerFrameworkComponents();
+        com::quorbel::adv::registerFrameworkUiComponents();
+        com::quorbel::adv::registerEnvComponents();
+        com::quorbel::ad::registerAdComponents();
+        registerShellComponents();
+        entry::registerEntryComponents();
+    };
+    parts.setUpServices = setUpGameServices;
+    parts.makeHost = [](AppContext& ctx) { return std::make_unique<GameHost>(ctx.engine, ctx.dataDir); };
     return parts;
 }
 
@@ -94,6 +112,7 @@ int runApp(const Options& o, const AppParts& parts, std::ostream& out, std::ostr
     engine.setService<plat::Audio>(audio);
 
     AppContext ctx{o, std::move(config), root, dataDir, sceneDirs, assets, engine, audio};
+    if (parts.setUpServices && !parts.setUpServices(ctx, err)) return 1;
     std::unique_ptr<script::ScriptHost> host =
         parts.makeHost ? parts.makeHost(ctx) : std::make_unique<script::ScriptHost>(engine);
 
@@ -115,6 +134,10 @@ int runApp(const Options& o, const AppParts& parts, std::ostream& out, std::ostr
         engine.runSeconds(kHeadlessBootSeconds);
         out << "porumea: there is no window yet; ran the boot scene headless for " << kHeadlessBootSeconds
             << " s (" << engine.frameCount() << " frames)" << std::endl;
+        std::string loaded;
+        for (const auto& s : engine.scenes().scenes())
+            if (!s->persistent()) loaded += (loaded.empty() ? "" : ", ") + s->name();
+        out << "porumea: the run ended on the scene " << (loaded.empty() ? "none" : loaded) << std::endl;
         status = sceneErrors == 0 ? 0 : 1;
     }
     host.reset();

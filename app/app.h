@@ -30,6 +30,9 @@ struct AppParts {
     std::function<void()> registerComponents;
     // Null: the engine-level host.
     std::function<std::unique_ptr<script::ScriptHost>(AppContext&)> makeHost;
+    // The engine's services beyond the recording audio; false (the reason on the stream) ends
+    // the run. Null: none.
+    std::function<bool(AppContext&, std::ostream&)> setUpServices;
 };
 
 // The parts of the game as shipped.

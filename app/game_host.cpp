@@ -1,0 +1,99 @@
+#include "app/game_host.h"
+
+#include <sstream>
+#include <vector>
+
+#include "ad/ad.h"
+#include "app/services.h"
+#include "entry/register_entry.h"
+#include "framework/game_stat.h"
+#include "framework/scene_object.h"
+#include "framework/views.h"
+#include "platform/ads/network.h"
+#include "platform/io/preferences.h"
+
+namespace porumea {
+
+using script::Answer;
+using script::Outcome;
+
+void resetGameClassState() {
+    entry::resetEntryClassState();
+    com::quorbel::ad::resetAdClassState();
+    com::quorbel::adv::SceneObject::setキャッシュをする(false);
+    com::quorbel::adv::SceneObject::キャッシュリセット();
+}
+
+Outcome GameHost::restart() {
+    plat::Engine& e = engine();
+    e.setPaused(false);
+    e.shutdown();
+    plat::ads::Network::current().reset();
+    resetGameClassState();
+    // What the next start reads is what reached storage.
+    std::ostringstream why;
+    auto prefs = openPreferences(dataDir_, why);
+    if (!prefs) return Outcome::fail(why.str());
+    e.setService<plat::Preferences>(prefs);
+    if (!e.scenes().requestLoad(0, false)) return Outcome::fail("no boot scene (build number 0)");
+    e.runFrames(kStartFrames);
+    return Outcome::pass();
+}
+
+Outcome GameHost::pause() {
+    if (engine().paused()) return Outcome::fail("the app is already in the background");
+    engine().setPaused(true);
+    return Outcome::pass();
+}
+
+Outcome GameHost::resume() {
+    if (!engine().paused()) return Outcome::fail("the app is not in the background");
+    engine().setPaused(false);
+    return Outcome::pass();
+}
+
+Answer<std::optional<std::string>> GameHost::stateValue(const std::string& key) {
+    auto* store = com::quorbel::adv::GameStat::instance();
+    if (!store) return Answer<std::optional<std::string>>::no("there is no game-state store");
+    for (const auto& [k, v] : store->状態リスト())
+        if (k == key) return Answer<std::optional<std::string>>::of(v);
+    return Answer<std::optional<std::string>>::of(std::nullopt);
+}
+
+Answer<std::optional<std::string>> GameHost::prefValue(const std::string& key) {
+    auto* prefs = engine().service<plat::Preferences>();
+    if (!prefs) return Answer<std::optional<std::string>>::no("there is no preferences store");
+    if (auto s = prefs->getString(key)) return Answer<std::optional<std::string>>::of(*s);
+    if (auto i = prefs->getInt(key)) return Answer<std::optional<std::string>>::of(std::to_string(*i));
+    return Answer<std::optional<std::string>>::of(std::nullopt);
+}
+
+Answer<bool> GameHost::visibleFlag(const std::string& name) {
+    plat::Node* n = findObject(name);
+    if (!n) return Answer<bool>::no("no object named " + name);
+    auto* so = n->getComponent<com::quorbel::adv::SceneObject>();
+    if (!so) return Answer<bool>::no(name + " is not a scene object");
+    return Answer<bool>::of(so->get表示可());
+}
+
+Answer<bool> GameHost::viewShown(const std::string& name) {
+    std::vector<com::quorbel::adv::GameViews*> sets;
+    engine().scenes().forEachNode(
+        [&](plat::Node& n) {
+            if (auto* v = n.getComponent<com::quorbel::adv::GameViews>()) sets.push_back(v);
+        },
+        false);
+    bool known = false;
+    for (auto* set : sets) {
+        if (auto* front = dynamic_cast<com::quorbel::adv::GameViewsForFront*>(set)) {
+            if (!front->views.empty() && front->views.back() == name) return Answer<bool>::of(true);
+        } else if (set->表示中のview名() == name) {
+            return Answer<bool>::of(true);
+        }
+        known = known || set->registered(name);
+    }
+    if (!known) return Answer<bool>::no("no view named " + name);
+    return Answer<bool>::of(false);
+}
+
+}  // namespace porumea

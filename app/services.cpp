@@ -1,0 +1,50 @@
+#include "app/services.h"
+
+#include "app/app.h"
+#include "app/settled_http.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/io/curl_http.h"
+#include "platform/io/sqlite_preferences.h"
+
+namespace porumea {
+
+// Script runs draw the same ads every time.
+constexpr uint64_t kScriptSeed = 20240601;
+
+bool LoggingUrlOpener::open(const std::string& url) {
+    plat::Log::info("link: " + url);
+    return RecordingUrlOpener::open(url);
+}
+
+std::shared_ptr<plat::Preferences> openPreferences(const std::string& dataDir, std::ostream& err) {
+    std::string error;
+    std::shared_ptr<plat::Preferences> store = plat::SqlitePreferences::open(plat::SqlitePreferences::fileIn(dataDir), &error);
+    if (!store) err << "porumea: cannot open the preferences store in " << dataDir << ": " << error << std::endl;
+    return store;
+}
+
+bool setUpGameServices(AppContext& ctx, std::ostream& err) {
+    plat::Engine& e = ctx.engine;
+    e.setService<plat::Config>(std::make_shared<plat::Config>(ctx.config));
+
+    auto prefs = openPreferences(ctx.dataDir, err);
+    if (!prefs) return false;
+    e.setService<plat::Preferences>(prefs);
+
+    std::vector<std::string> problems;
+    const int timeout = ctx.config.getInt("request_timeout_s", plat::CurlHttp::kDefaultTimeoutSeconds, &problems);
+    for (const auto& p : problems) err << p << "\n";
+    std::shared_ptr<plat::Http> http = std::make_shared<plat::CurlHttp>(timeout);
+    // Scripted and headless frames run as fast as they can; a frontend paces its frames.
+    const bool unpaced = ctx.options.script || ctx.options.headless;
+    e.setService<plat::Http>(std::make_shared<SettledHttp>(
+        std::move(http), unpaced ? SettledHttp::Mode::Always : SettledHttp::Mode::WhenAhead));
+
+    e.setService<plat::UrlOpener>(std::make_shared<LoggingUrlOpener>());
+    if (ctx.options.script) plat::Random::set(std::make_shared<plat::SeededRandom>(kScriptSeed));
+    else plat::Random::set(std::make_shared<plat::SeededRandom>());
+    return true;
+}
+
+}  // namespace porumea

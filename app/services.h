@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/core/url_opener.h"
+#include "platform/io/preferences.h"
+
+namespace porumea {
+
+struct AppContext;
+
+// Sets the engine's services for a run of the game: the configuration, the preferences store
+// in the run's data folder, HTTP over libcurl with the configured time-out (settled: see
+// SettledHttp), the URL opener and the random source. False, with the reason on err, when the store cannot be opened.
+bool setUpGameServices(AppContext& ctx, std::ostream& err);
+
+// Opens the preferences store of a data folder; null with the reason on err.
+std::shared_ptr<plat::Preferences> openPreferences(const std::string& dataDir, std::ostream& err);
+
+// Headless runs open no browser: the link is logged ("link: URL") and remembered.
+class LoggingUrlOpener : public plat::RecordingUrlOpener {
+public:
+    bool open(const std::string& url) override;
+};
+
+}  // namespace porumea
