@@ -80,6 +80,10 @@ ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
         }
         const auto& t = shown_.tappables[n - 1];
         out_ << "tap " << n << ": " << t.name << std::endl;
+        // Names now: the tap's frame may change the scene, and what it hit dies with the old one.
+        const HitResult h = engine_.hitTest(t.centre);
+        tapButton_ = h.button ? h.button->node().name() : "";
+        tapHit_ = h.hit ? h.hit->name() : "";
         engine_.queueTap(t.centre);
         tapPending_ = true;
         return Reply::Continue;
@@ -92,12 +96,10 @@ void ConsoleFrontend::afterFrame() {
     if (tapPending_ && !engine_.lastTaps().empty()) {
         tapPending_ = false;
         shownAt_ = -1e9;  // what the tap changed is printed at once
-        for (const auto& r : engine_.lastTaps()) {
-            if (r.clicked && r.button) out_ << "tapped " << r.button->node().name() << std::endl;
-            else if (r.clicked) out_ << "tapped" << std::endl;
-            else if (r.hit) out_ << "the tap was taken by " << r.hit->name() << std::endl;
-            else out_ << "the tap reached nothing" << std::endl;
-        }
+        const HitResult& r = engine_.lastTaps().front();
+        if (r.clicked) out_ << "tapped " << tapButton_ << std::endl;
+        else if (r.hit) out_ << "the tap was taken by " << tapHit_ << std::endl;
+        else out_ << "the tap reached nothing" << std::endl;
     }
     const bool waited = waitUntil_ >= 0 && engine_.time() >= waitUntil_ - 1e-9;
     if (waited) waitUntil_ = -1;

@@ -41,6 +41,7 @@ private:
     bool shownAny_ = false;
     double shownAt_ = -1e9;
     bool tapPending_ = false;
+    std::string tapButton_, tapHit_;  // what the pending tap reaches, by name
     double waitUntil_ = -1;
 };
 

@@ -35,6 +35,8 @@ MixerAudio::~MixerAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last user of SDL lets it free its own state too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 std::optional<std::string> MixerAudio::fileOf(const std::string& item) const {
@@ -57,7 +59,10 @@ Mix_Chunk* MixerAudio::chunk(const std::string& item) {
         Log::info("audio: no file for \"" + item + "\" (" + dir_ + "/" + item + ".ogg or .wav); it stays silent");
         return nullptr;
     }
-    Mix_Chunk* c = Mix_LoadWAV(file->c_str());
+    // The file is closed here: the mixer leaks it when it cannot decode what it holds.
+    SDL_RWops* rw = SDL_RWFromFile(file->c_str(), "rb");
+    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!c) {
         silent_.insert(item);
         Log::error("audio: cannot read " + *file + ": " + Mix_GetError() + "; \"" + item + "\" stays silent");

@@ -27,6 +27,14 @@ public:
     }
 };
 
+// A button that replaces the scene by another one, so everything the tap touched dies in its frame.
+class Leave : public plat::Component {
+public:
+    void awake() override {
+        getComponent<plat::Button>()->addListener([] { plat::Engine::current()->scenes().requestLoad("next", false); });
+    }
+};
+
 class Console : public FrontendTest {
 protected:
     Console() {
@@ -87,6 +95,21 @@ TEST_F(Console, ANumberTapsThatEntryThroughHitTesting) {
     // The button showed another one; the new listing numbers it.
     EXPECT_THAT(after, HasSubstr("  2  more"));
     ASSERT_EQ(console.numbered().size(), 2u);
+}
+
+TEST_F(Console, ATapThatChangesTheSceneIsReportedByName) {
+    engine.scenes().addSceneText("scene next\nnode Canvas\n  Canvas\n  node back\n    rect 0 0 100 100\n    Image\n"
+                                 "    Button\n",
+                                 "next.scene");
+    node("start")->addComponent<Leave>();
+    console.afterFrame();
+    take();
+    console.command("1");
+    engine.step();
+    console.afterFrame();
+    const std::string after = take();
+    EXPECT_THAT(after, HasSubstr("tapped start"));
+    EXPECT_THAT(after, HasSubstr("== next =="));
 }
 
 TEST_F(Console, CommandsOtherThanTaps) {

@@ -1,0 +1,34 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+
+namespace porumea {
+
+enum class Frontend { Auto, Window, Console, Headless };
+
+struct FrontendChoice {
+    Frontend asked = Frontend::Auto;
+    std::string error;  // empty when the flags were good
+};
+
+// Takes --window and --console out of the command line before the options are parsed.
+FrontendChoice takeFrontendFlags(std::vector<std::string>& args);
+
+// What runs: headless for a script or --headless; else what was asked for; else a window where
+// a display is named (DISPLAY or WAYLAND_DISPLAY), the console otherwise. An error when the asked
+// frontend cannot go with the options.
+Frontend chooseFrontend(const FrontendChoice& asked, const Options& o, const char* display, const char* waylandDisplay,
+                        std::string& error);
+
+// Plays the set-up game (its boot scene requested) in a window or the console until the person
+// ends it; audio through the sound device when there is one. Without a display a window falls
+// back to the console unless it was asked for by name.
+int runFrontend(Frontend f, bool forced, AppContext& ctx, std::ostream& out, std::ostream& err);
+
+// The lines --help adds for the frontends.
+std::string frontendUsage();
+
+}  // namespace porumea

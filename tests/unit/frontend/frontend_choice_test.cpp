@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/frontends.h"
+
+namespace {
+
+using porumea::Frontend;
+
+TEST(FrontendChoice, FlagsAreTakenOutOfTheCommandLine) {
+    std::vector<std::string> args{"--data", "d", "--console", "--set", "a=b"};
+    const auto c = porumea::takeFrontendFlags(args);
+    EXPECT_EQ(c.asked, Frontend::Console);
+    EXPECT_TRUE(c.error.empty());
+    EXPECT_EQ(args, (std::vector<std::string>{"--data", "d", "--set", "a=b"}));
+
+    std::vector<std::string> both{"--window", "--console"};
+    EXPECT_FALSE(porumea::takeFrontendFlags(both).error.empty());
+    std::vector<std::string> twice{"--window", "--window"};
+    EXPECT_TRUE(porumea::takeFrontendFlags(twice).error.empty());
+}
+
+TEST(FrontendChoice, DisplayOptionsAndScriptsDecide) {
+    struct Case {
+        const char* what;
+        Frontend asked;
+        bool headless;
+        bool script;
+        const char* display;
+        const char* wayland;
+        Frontend chosen;
+        bool error;
+    };
+    const Case cases[] = {
+        {"an X display", Frontend::Auto, false, false, ":0", nullptr, Frontend::Window, false},
+        {"a Wayland display", Frontend::Auto, false, false, nullptr, "wayland-0", Frontend::Window, false},
+        {"no display", Frontend::Auto, false, false, nullptr, nullptr, Frontend::Console, false},
+        {"an empty DISPLAY is none", Frontend::Auto, false, false, "", "", Frontend::Console, false},
+        {"--console over a display", Frontend::Console, false, false, ":0", nullptr, Frontend::Console, false},
+        {"--window without a display", Frontend::Window, false, false, nullptr, nullptr, Frontend::Window, false},
+        {"--headless", Frontend::Auto, true, false, ":0", nullptr, Frontend::Headless, false},
+        {"a script runs headless", Frontend::Auto, false, true, ":0", nullptr, Frontend::Headless, false},
+        {"--window with a script", Frontend::Window, false, true, ":0", nullptr, Frontend::Headless, true},
+        {"--console with --headless", Frontend::Console, true, false, nullptr, nullptr, Frontend::Headless, true},
+    };
+    for (const auto& c : cases) {
+        porumea::Options o;
+        o.headless = c.headless;
+        if (c.script) o.script = "x.play";
+        porumea::FrontendChoice asked;
+        asked.asked = c.asked;
+        std::string error;
+        EXPECT_EQ(porumea::chooseFrontend(asked, o, c.display, c.wayland, error), c.chosen) << c.what;
+        EXPECT_EQ(!error.empty(), c.error) << c.what << ": " << error;
+    }
+}
+
+}  // namespace
