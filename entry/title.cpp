@@ -164,6 +164,7 @@ void title::onTapcontinue(SceneObject*) {
 
 void title::onTapYes(SceneObject*) {
     GameEnv::se再生("ok");
+    Log::info("title: new game: the saved game is emptied and st0 starts");
     GameStat::allclear();
     GameEnv::シーン移動("st0");
 }

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,6 +26,8 @@ protected:
         root = fs::temp_directory_path() / ("porumea_app_test_" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "scenes");
+        // Runs without --data open the store in the user's data home; keep it inside the root.
+        setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
         parts = productParts();
         parts.makeHost = [this](AppContext& ctx) {
             seenDataDir = ctx.dataDir;

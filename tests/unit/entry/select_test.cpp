@@ -1,0 +1,114 @@
+#include <cmath>
+
+#include "entry/select.h"
+#include "entry_world.h"
+
+namespace {
+
+class Select : public EntryWorld {
+protected:
+    // The title with the select screen over it, the state holding key = value first.
+    void openSelect(const char* key, const char* value) {
+        bootToTitle();
+        engine.runSeconds(1.5);
+        if (value) adv::GameStat::set値(key, value);
+        engine.scenes().requestLoad("select", true);
+        engine.runFrames(2);
+        ASSERT_TRUE(loaded("select"));
+    }
+    // The stages 1..count whose button a tap reaches, as "1,2,..".
+    std::string openStages(int count) {
+        std::string out;
+        for (int i = 1; i <= count; ++i)
+            if (reachable("st" + std::to_string(i))) out += (out.empty() ? "" : ",") + std::to_string(i);
+        return out;
+    }
+    std::string marked(int count) {
+        std::string out;
+        for (int i = 1; i <= count; ++i) {
+            auto* mark = so("st" + std::to_string(i) + "clear");
+            if (mark && mark->getアクティブ()) out += (out.empty() ? "" : ",") + std::to_string(i);
+        }
+        return out;
+    }
+    std::string dimmed(int count) {
+        std::string out;
+        for (int i = 1; i <= count; ++i) {
+            auto* b = so("st" + std::to_string(i));
+            if (b && std::fabs(b->getアルファ() - 0.5f) < 1e-6f) out += (out.empty() ? "" : ",") + std::to_string(i);
+            else if (!b || std::fabs(b->getアルファ() - 1.0f) > 1e-6f) ADD_FAILURE() << "st" << i << " alpha";
+        }
+        return out;
+    }
+};
+
+struct UnlockCase {
+    const char* cleared;  // "最終クリア"; nullptr: absent
+    const char* open;
+    const char* marks;
+    const char* dim;
+};
+
+class Unlock : public Select, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(Unlock, OpensEveryClearedStageAndTheNextMarksTheClearedAndDimsTheRest) {
+    const UnlockCase& c = GetParam();
+    openSelect("最終クリア", c.cleared);
+    EXPECT_EQ(openStages(15), c.open);
+    EXPECT_EQ(marked(15), c.marks);
+    EXPECT_EQ(dimmed(15), c.dim);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Unlock,
+    ::testing::Values(UnlockCase{nullptr, "1", "", "2,3,4,5,6,7,8,9,10,11,12,13,14,15"},
+                      UnlockCase{"0", "1", "", "2,3,4,5,6,7,8,9,10,11,12,13,14,15"},
+                      UnlockCase{"5", "1,2,3,4,5,6", "1,2,3,4,5", "7,8,9,10,11,12,13,14,15"},
+                      UnlockCase{"15", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15", ""},
+                      UnlockCase{"14", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15", "1,2,3,4,5,6,7,8,9,10,11,12,13,14", ""},
+                      // Not a decimal number, or below zero: read as nothing cleared.
+                      UnlockCase{"五", "1", "", "2,3,4,5,6,7,8,9,10,11,12,13,14,15"},
+                      UnlockCase{"-3", "1", "", "2,3,4,5,6,7,8,9,10,11,12,13,14,15"}));
+
+TEST_F(Select, AStageButtonChangesToItsStageWithTheSelectScreenGone) {
+    openSelect("最終クリア", "5");
+    tap("st6");
+    EXPECT_TRUE(played("ok"));
+    EXPECT_TRUE(loaded("st6"));
+    EXPECT_FALSE(loaded("select"));
+    EXPECT_FALSE(loaded("title"));
+}
+
+TEST_F(Select, BackRemovesTheScreenAndLeavesTheTitleAsItWas) {
+    openSelect("最終クリア", "2");
+    EXPECT_FALSE(reachable("newgame"));
+    audio->events.clear();
+    tap("戻る");
+    EXPECT_FALSE(loaded("select"));
+    EXPECT_TRUE(loaded("title"));
+    ASSERT_EQ(audio->events.size(), 1u);
+    EXPECT_EQ(audio->events[0].item, "cancel");
+    EXPECT_EQ(shownView(), "Title");
+    EXPECT_TRUE(reachable("newgame"));
+}
+
+TEST_F(Select, TheSecondScriptOpensOnlyTheFirstStageOfTen) {
+    std::string scene = "scene Test/Scene/select2\nnode Canvas\n  Canvas sorting=50\n";
+    for (int i = 1; i <= 10; ++i) {
+        const std::string n = std::to_string(i);
+        scene += "  node st" + n + "\n    rect " + std::to_string(-270 + 60 * (i - 1)) +
+                 " 0 50 50\n    Image\n    Button\n    SceneObject\n  node st" + n + "clear\n    rect 0 -300 10 10\n" +
+                 "    Image\n    SceneObject\n";
+    }
+    scene += "  node 戻る\n    rect 0 -400 100 60\n    Image\n    Button\n    SceneObject\nnode select2\n  select2\n";
+    addScene(scene, "select2.scene");
+    bootToTitle();
+    engine.runSeconds(1.5);
+    adv::GameStat::set値("最終クリア", "9");
+    engine.scenes().requestLoad("select2", true);
+    engine.runFrames(2);
+    EXPECT_EQ(openStages(10), "1");
+    EXPECT_EQ(marked(10), "");
+}
+
+}  // namespace
