@@ -73,7 +73,9 @@ plat::Routine gamebase::sendClearNotice(std::string stage, bool prefixed) {
         plat::Log::error("クリア通知を送れません: HTTPクライアントがありません");
         co_return;
     }
-    co_await plat::until([req] { return req->done(); });
+    // Only a plain pointer in the awaited expression: the frame keeps the request alive.
+    const plat::HttpRequest* pending = req.get();
+    co_await plat::until([pending] { return pending->done(); });
     // The answer is not read; a request that did not go through is only logged.
     if (!req->ok()) {
         plat::Log::info("cannt load confstring");
