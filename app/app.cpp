@@ -12,6 +12,7 @@
 #include "framework/register.h"
 #include "framework/register_ui.h"
 #include "shell/register.h"
+#include "stages/st0/st0.h"
 #include "app/script/runner.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -55,6 +56,7 @@ AppParts productParts() {
         com::quorbel::adv::registerEnvComponents();
         com::quorbel::ad::registerAdComponents();
         registerShellComponents();
+        registerStage0Components();
         entry::registerEntryComponents();
     };
     parts.setUpServices = setUpGameServices;
