@@ -97,7 +97,8 @@ plat::Routine boot::インストール通知() {
         co_return;
     }
     std::shared_ptr<plat::HttpRequest> request = http->get(installReportUrl());
-    co_await plat::until([request] { return request->done(); });
+    // By reference: GCC 12 destroys a by-value capture in a co_await operand twice.
+    co_await plat::until([&request] { return request->done(); });
     if (!request->ok()) Log::error(kReportFailed);
 }
 
