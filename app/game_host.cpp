@@ -5,6 +5,7 @@
 
 #include "ad/ad.h"
 #include "app/services.h"
+#include "app/shell_queries.h"
 #include "entry/register_entry.h"
 #include "framework/game_stat.h"
 #include "framework/scene_object.h"
@@ -95,5 +96,12 @@ Answer<bool> GameHost::viewShown(const std::string& name) {
     if (!known) return Answer<bool>::no("no view named " + name);
     return Answer<bool>::of(false);
 }
+
+Outcome GameHost::reload() { return shellq::reload(engine()); }
+Outcome GameHost::select(const std::string& item) { return shellq::select(engine(), item); }
+Outcome GameHost::inspect(const std::string& item) { return shellq::inspect(engine(), item); }
+Answer<bool> GameHost::hasItem(const std::string& item) { return shellq::hasItem(engine(), item); }
+Answer<std::optional<std::string>> GameHost::selectedItem() { return shellq::selectedItem(engine()); }
+Answer<std::string> GameHost::hintId() { return shellq::hintId(engine()); }
 
 }  // namespace porumea

@@ -23,6 +23,13 @@ public:
     // A view set (main views, front screens) shows NAME, or a close-up stack has it on top.
     script::Answer<bool> viewShown(const std::string& name) override;
 
+    script::Outcome reload() override;
+    script::Outcome select(const std::string& item) override;
+    script::Outcome inspect(const std::string& item) override;
+    script::Answer<bool> hasItem(const std::string& item) override;
+    script::Answer<std::optional<std::string>> selectedItem() override;
+    script::Answer<std::string> hintId() override;
+
     // Frames a restart runs after loading the boot scene, as a start of the app does.
     static constexpr int kStartFrames = 2;
 

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/options.h"
 #include "test_components.h"
+#include "test_stage.h"
 
 int main(int argc, char** argv) {
     auto parsed = porumea::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     parts.registerComponents = [product] {
         if (product) product();
         porumea::testkit::registerTestComponents();
+        registerShellTestStage();
     };
     return porumea::runApp(parsed.options, parts, std::cout, std::cerr);
 }
