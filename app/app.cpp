@@ -13,6 +13,7 @@
 #include "framework/register_ui.h"
 #include "shell/register.h"
 #include "stages/st0/st0.h"
+#include "stages/riddle/riddle_stage.h"
 #include "app/script/runner.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -57,6 +58,7 @@ AppParts productParts() {
         com::quorbel::ad::registerAdComponents();
         registerShellComponents();
         registerStage0Components();
+        riddle::registerStageComponents();
         entry::registerEntryComponents();
     };
     parts.setUpServices = setUpGameServices;

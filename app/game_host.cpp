@@ -88,6 +88,8 @@ Answer<bool> GameHost::viewShown(const std::string& name) {
     for (auto* set : sets) {
         if (auto* front = dynamic_cast<com::quorbel::adv::GameViewsForFront*>(set)) {
             if (!front->views.empty() && front->views.back() == name) return Answer<bool>::of(true);
+            // A close-up shown without the stack (show rather than showTop) is shown all the same.
+            if (front->表示中か && front->表示中のview名() == name) return Answer<bool>::of(true);
         } else if (set->表示中のview名() == name) {
             return Answer<bool>::of(true);
         }
