@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -115,7 +116,15 @@ struct Until {
 
 inline WaitFrames wait_frames(int n) { return WaitFrames{n}; }
 inline WaitSeconds wait_seconds(double s) { return WaitSeconds{s}; }
-inline Until until(std::function<bool()> c) { return Until{std::move(c)}; }
+// GCC 12 destroys a closure that is a temporary of a co_await operand twice, so a condition
+// written in place may only capture what needs no destruction (references, plain pointers);
+// a condition that owns something is named first: `auto ready = [req] {...}; co_await until(ready);`
+template <class F>
+Until until(F&& condition) {
+    static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>,
+                  "a condition written inside co_await must capture only references or plain pointers");
+    return Until{std::function<bool()>(std::forward<F>(condition))};
+}
 
 class Scheduler {
 public:

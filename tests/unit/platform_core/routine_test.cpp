@@ -185,6 +185,20 @@ TEST_F(StepSequences, UntilResumesInTheFirstLaterFrameWhereTheConditionHolds) {
     EXPECT_THAT(steps.log, ElementsAre("open@4"));
 }
 
+TEST_F(StepSequences, AConditionThatOwnsWhatItWatchesReleasesItOnceTheWaitEnds) {
+    auto watched = std::make_shared<int>(0);
+    auto seq = [](Steps& s, std::shared_ptr<int> w) -> Routine {
+        auto ready = [w] { return *w > 0; };
+        co_await plat::until(ready);
+        s.at("ready");
+    };
+    engine.startRoutine(owner, seq(steps, watched));
+    *watched = 1;
+    engine.runFrames(2);
+    EXPECT_THAT(steps.log, ElementsAre("ready@1"));
+    EXPECT_EQ(watched.use_count(), 1);
+}
+
 // Touches its owner after every wait; ASan would see a step that ran after the owner died.
 class Counter : public plat::Component {
 public:
