@@ -134,6 +134,8 @@ int runApp(const Options& o, const AppParts& parts, std::ostream& out, std::ostr
         for (const auto& d : sceneDirs) err << " " << d;
         err << std::endl;
         status = 1;
+    } else if (parts.runFrontend) {
+        status = parts.runFrontend(ctx);
     } else {
         engine.runSeconds(kHeadlessBootSeconds);
         out << "porumea: there is no window yet; ran the boot scene headless for " << kHeadlessBootSeconds

@@ -33,13 +33,16 @@ struct AppParts {
     // The engine's services beyond the recording audio; false (the reason on the stream) ends
     // the run. Null: none.
     std::function<bool(AppContext&, std::ostream&)> setUpServices;
+    // Plays the game for a person (a window or the console) instead of the headless boot run;
+    // returns the exit status. Null: headless.
+    std::function<int(AppContext&)> runFrontend;
 };
 
 // The parts of the game as shipped.
 AppParts productParts();
 
-// Runs the game headless: a play script when one is given (exit 0 when every line held, 1
-// otherwise), else the boot scene for a bounded time. There is no window frontend yet.
+// Runs the game: a play script when one is given (exit 0 when every line held, 1 otherwise),
+// else the parts' frontend when they have one, else the boot scene headless for a bounded time.
 // Without --config the repository's config/local.conf is read when there is one.
 int runApp(const Options& options, const AppParts& parts, std::ostream& out, std::ostream& err);
 

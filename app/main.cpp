@@ -1,19 +1,33 @@
+#include <cstdlib>
 #include <iostream>
 
 #include "app/app.h"
+#include "app/frontends.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
-    auto parsed = porumea::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const porumea::FrontendChoice asked = porumea::takeFrontendFlags(args);
+    auto parsed = porumea::parseOptions(args);
+    if (parsed.error.empty()) parsed.error = asked.error;
+    std::string conflict;
+    const porumea::Frontend frontend =
+        porumea::chooseFrontend(asked, parsed.options, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"), conflict);
+    if (parsed.error.empty()) parsed.error = conflict;
     if (!parsed.error.empty()) {
-        std::cerr << "porumea: " << parsed.error << "\n" << porumea::usage();
+        std::cerr << "porumea: " << parsed.error << "\n" << porumea::usage() << porumea::frontendUsage();
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << porumea::usage();
+        std::cout << porumea::usage() << porumea::frontendUsage();
         return 0;
     }
-    if (!parsed.options.headless && !parsed.options.script)
-        std::cerr << "porumea: there is no window frontend yet; running headless" << std::endl;
-    return porumea::runApp(parsed.options, porumea::productParts(), std::cout, std::cerr);
+    porumea::AppParts parts = porumea::productParts();
+    if (frontend != porumea::Frontend::Headless) {
+        const bool forced = asked.asked != porumea::Frontend::Auto;
+        parts.runFrontend = [frontend, forced](porumea::AppContext& ctx) {
+            return porumea::runFrontend(frontend, forced, ctx, std::cout, std::cerr);
+        };
+    }
+    return porumea::runApp(parsed.options, parts, std::cout, std::cerr);
 }

@@ -12,13 +12,18 @@ bool isFile(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<std::string> askFontconfig() {
-    FILE* p = popen("fc-match -f '%{file}\\n%{lang}' ':lang=ja' 2>/dev/null", "r");
-    if (!p) return std::nullopt;
+std::string fcMatch(const char* pattern) {
+    FILE* p = popen((std::string("fc-match -f '%{file}\\n%{lang}' '") + pattern + "' 2>/dev/null").c_str(), "r");
+    if (!p) return "";
     std::string out;
     char buf[4096];
     while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     pclose(p);
+    return out;
+}
+
+std::optional<std::string> askFontconfig() {
+    const std::string out = fcMatch(":lang=ja");
     const size_t eol = out.find('\n');
     if (eol == std::string::npos) return std::nullopt;
     const std::string file = out.substr(0, eol);
@@ -41,6 +46,13 @@ std::optional<std::string> findJapaneseFont() {
              "/usr/share/fonts/truetype/takao-gothic/TakaoGothic.ttf",
          })
         if (isFile(known)) return std::string(known);
+    return std::nullopt;
+}
+
+std::optional<std::string> findLabelFont() {
+    const std::string out = fcMatch("sans");
+    const std::string file = out.substr(0, out.find('\n'));
+    if (isFile(file)) return file;
     return std::nullopt;
 }
 

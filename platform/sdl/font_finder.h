@@ -7,5 +7,7 @@ namespace plat::sdl {
 // A font file that holds Japanese: $PORUMEA_FONT when it names a file, else what fontconfig
 // matches for Japanese, else one of the usual places Debian's Japanese fonts install to.
 std::optional<std::string> findJapaneseFont();
+// The usual sans-serif font, for the frontend's own ASCII labels.
+std::optional<std::string> findLabelFont();
 
 }  // namespace plat::sdl

@@ -38,10 +38,11 @@ void Painter::outline(const frontend::ScreenRect& r, Color c, float thickness) {
     fill({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c);
 }
 
-void Painter::text(const std::string& s, const frontend::ScreenRect& r, Color c, float size, bool centred, bool wrap) {
+void Painter::text(const std::string& s, const frontend::ScreenRect& r, Color c, float size, bool centred, bool wrap,
+                   bool label) {
     const int px = static_cast<int>(std::lround(size * box_.scale));
     const int wrapPx = wrap ? std::max(1, static_cast<int>(r.w * box_.scale)) : 0;
-    TextCache::Rendered t = texts_.get(s, px, wrapPx);
+    TextCache::Rendered t = texts_.get(s, px, wrapPx, label ? TextCache::Face::Label : TextCache::Face::Game);
     if (!t.texture) return;
     const SDL_Color k = sdlColor(c);
     SDL_SetTextureColorMod(t.texture, k.r, k.g, k.b);
@@ -93,7 +94,7 @@ void Painter::placeholder(const frontend::DrawItem& item) {
     ink.a = item.color.a;
     const float pad = 4;
     text(item.text, {item.rect.x + pad, item.rect.y + pad, item.rect.w - 2 * pad, item.rect.h - 2 * pad}, ink, 16, false,
-         false);
+         false, true);
 }
 
 void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend::Letterbox& box, bool showZones) {
@@ -143,7 +144,7 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
                 if (showZones) {
                     outline(item.rect, kZone, 2);
                     text(item.text, {item.rect.x + 3, item.rect.y + 3, item.rect.w - 6, item.rect.h - 6}, kZone, 14,
-                         false, false);
+                         false, false, true);
                 }
                 break;
             case DrawItem::AdBanner:
@@ -162,7 +163,7 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
         }
     }
     if (showZones)
-        text("F1: tap zones shown", {8, 8, 400, 30}, kZone, 16, false, false);
+        text("F1: tap zones shown", {8, 8, 400, 30}, kZone, 16, false, false, true);
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 

@@ -24,7 +24,8 @@ private:
     void fill(const frontend::ScreenRect& r, Color c);
     void outline(const frontend::ScreenRect& r, Color c, float thickness);
     // A text centred in r (or at its top left corner), at a size in reference points.
-    void text(const std::string& s, const frontend::ScreenRect& r, Color c, float size, bool centred, bool wrap);
+    void text(const std::string& s, const frontend::ScreenRect& r, Color c, float size, bool centred, bool wrap,
+              bool label = false);
     void disc(const frontend::ScreenRect& r, Color c);
     void placeholder(const frontend::DrawItem& item);
 

@@ -10,7 +10,8 @@
 
 namespace plat::sdl {
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile) : renderer_(renderer), fontFile_(std::move(fontFile)) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, std::string labelFontFile)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), labelFontFile_(std::move(labelFontFile)) {
     if (fontFile_.empty()) return;
     if (TTF_Init() != 0) {
         Log::error(std::string("window: cannot start the font renderer: ") + TTF_GetError());
@@ -27,30 +28,36 @@ TextCache::~TextCache() {
     if (usable_) TTF_Quit();
 }
 
-TTF_Font* TextCache::font(int pixelSize) {
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
-    if (!f) {
-        Log::error("window: cannot open the font " + fontFile_ + ": " + TTF_GetError() + "; texts are not drawn");
+TTF_Font* TextCache::font(const std::string& file, int pixelSize) {
+    const auto key = std::make_pair(file, pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!f && file == fontFile_) {
+        Log::error("window: cannot open the font " + file + ": " + TTF_GetError() + "; texts are not drawn");
         usable_ = false;
+    } else if (!f) {
+        Log::error("window: cannot open the font " + file + ": " + TTF_GetError() + "; labels use the game's font");
+        labelFontFile_.clear();
     } else {
         TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
     }
-    fonts_[pixelSize] = f;
+    fonts_[key] = f;
     return f;
 }
 
-TextCache::Rendered TextCache::get(const std::string& text, int pixelSize, int wrapWidth) {
+TextCache::Rendered TextCache::get(const std::string& text, int pixelSize, int wrapWidth, Face face) {
     if (!usable_ || text.empty()) return {};
     pixelSize = std::clamp(pixelSize, 4, 400);
     wrapWidth = std::max(wrapWidth, 0);
-    auto key = std::make_tuple(text, pixelSize, wrapWidth);
+    const bool latin = face == Face::Label && !labelFontFile_.empty() &&
+                       std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    auto key = std::make_tuple(text, pixelSize, wrapWidth, latin);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.used = true;
         return it->second.r;
     }
     Entry e;
-    if (TTF_Font* f = font(pixelSize)) {
+    if (TTF_Font* f = font(latin ? labelFontFile_ : fontFile_, pixelSize)) {
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(wrapWidth));
         if (s) {

@@ -9,11 +9,12 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace plat::sdl {
 
-// Texts rendered in white with one font file, wrapped and centred, kept as textures while they
-// are drawn; a painter tints them.
+// Texts rendered in white, wrapped and centred, kept as textures while they are drawn; a painter
+// tints them. Game texts use the Japanese font; the frontend's own labels (picture paths, zone
+// names), when plain ASCII, a Latin one whose low glyphs such as '_' are not cut off.
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, std::string fontFile);
+    TextCache(SDL_Renderer* renderer, std::string fontFile, std::string labelFontFile = "");
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -25,22 +26,23 @@ public:
         SDL_Texture* texture = nullptr;  // null: nothing to draw
         int w = 0, h = 0;
     };
+    enum class Face { Game, Label };
     // A text at a pixel size, wrapped at wrapWidth pixels (0: only at line breaks).
-    Rendered get(const std::string& text, int pixelSize, int wrapWidth);
+    Rendered get(const std::string& text, int pixelSize, int wrapWidth, Face face = Face::Game);
     // Drops what was not drawn since the last call; call once a frame.
     void endFrame();
 
 private:
-    TTF_Font* font(int pixelSize);
+    TTF_Font* font(const std::string& file, int pixelSize);
     struct Entry {
         Rendered r;
         bool used = true;
     };
     SDL_Renderer* renderer_;
-    std::string fontFile_;
+    std::string fontFile_, labelFontFile_;
     bool usable_ = false;
-    std::map<int, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, int>, Entry> entries_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, int, bool>, Entry> entries_;
 };
 
 }  // namespace plat::sdl

@@ -19,6 +19,7 @@ namespace plat::sdl {
 namespace {
 // Room for the window manager's title bar and panels.
 constexpr int kDecorationAllowance = 64;
+constexpr Uint32 kSettleMs = 1000;
 }  // namespace
 
 WindowFrontend::WindowFrontend(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -55,12 +56,23 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(Engine& engine, std::ostrea
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // A new window is shown in a few steps (shown, hidden, shown, exposed); none of them is the
+    // app going to the background.
+    for (const Uint32 start = SDL_GetTicks(); SDL_GetTicks() - start < kSettleMs;) {
+        SDL_PumpEvents();
+        SDL_Event e;
+        bool exposed = false;
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+            exposed = exposed || e.window.event == SDL_WINDOWEVENT_EXPOSED;
+        if (exposed) break;
+        SDL_Delay(10);
+    }
     const auto font = findJapaneseFont();
     if (!font)
         Log::error("window: no Japanese-capable font found (set PORUMEA_FONT, or install fonts-ipafont-gothic); "
                    "texts are not drawn");
     f->pictures_ = std::make_unique<PictureCache>(f->renderer_);
-    f->texts_ = std::make_unique<TextCache>(f->renderer_, font.value_or(""));
+    f->texts_ = std::make_unique<TextCache>(f->renderer_, font.value_or(""), findLabelFont().value_or(""));
     f->painter_ = std::make_unique<Painter>(f->renderer_, *f->pictures_, *f->texts_);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(f->renderer_, &info);
