@@ -114,6 +114,24 @@ TEST_F(GamebaseTest, TheCloseButtonOffsetTruncatesTheStoredPosition) {
     EXPECT_FLOAT_EQ(node("閉じるボタン")->rect.y, 28);
 }
 
+TEST_F(GamebaseTest, EveryObjectTheShellLooksUpIsInTheShellScenes) {
+    environmentReady();
+    fakeAds();
+    enterStage();
+    base()->onTapHELPボタン(nullptr);
+    frames(2);
+    front()->onTap閉じるボタンinメニュー(nullptr);
+    front()->ヒント画面->ヒント画面表示("9001");
+    front()->ヒント画面->onTapヒントボタン(nullptr, gamefront_hint::ヒント種類::ヒント2);
+    base()->onTapDEBUGボタン(nullptr);
+    base()->クリア表示();
+    base()->ジョイント表示();
+    front()->ジョイント画面表示();
+    base()->セリフ閉じる();
+    for (const auto& l : plat::Log::lines())
+        EXPECT_EQ(l.text.find("見つかりません"), std::string::npos) << l.text;
+}
+
 class CloseUpTest : public ShellWorld {
 protected:
     void SetUp() override {
