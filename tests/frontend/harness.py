@@ -17,6 +17,13 @@ import time
 SKIP = 77  # CTest's skip code (SKIP_RETURN_CODE)
 
 
+def _die_with_parent():
+    """Run in each child before it starts: it ends when the test does, however the test ends
+    (a CTest time-out kills the test outright)."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+
+
 def need(*tools):
     missing = [t for t in tools if shutil.which(t) is None]
     if missing:
@@ -57,7 +64,7 @@ class Session:
         out = open(os.path.join(self.tmp, name + ".out"), "wb") if stdout is None else stdout
         err = open(os.path.join(self.tmp, name + ".err"), "wb")
         p = subprocess.Popen(args, stdout=out, stderr=err, stdin=subprocess.DEVNULL, env=env,
-                             start_new_session=True)
+                             start_new_session=True, preexec_fn=_die_with_parent)
         self.procs.append(p)
         return p
 
@@ -73,7 +80,7 @@ class Session:
         p = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (width, height),
                               "-nolisten", "tcp", "-noreset"],
                              pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                             start_new_session=True)
+                             start_new_session=True, preexec_fn=_die_with_parent)
         self.procs.append(p)
         os.close(w)
         number = b""
