@@ -138,7 +138,7 @@ int runApp(const Options& o, const AppParts& parts, std::ostream& out, std::ostr
         status = parts.runFrontend(ctx);
     } else {
         engine.runSeconds(kHeadlessBootSeconds);
-        out << "porumea: there is no window yet; ran the boot scene headless for " << kHeadlessBootSeconds
+        out << "porumea: headless run without a frontend; ran the boot scene for " << kHeadlessBootSeconds
             << " s (" << engine.frameCount() << " frames)" << std::endl;
         std::string loaded;
         for (const auto& s : engine.scenes().scenes())

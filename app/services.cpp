@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/io/curl_http.h"
 #include "platform/io/sqlite_preferences.h"
+#include "platform/io/system_url_opener.h"
 
 namespace porumea {
 
@@ -41,7 +42,9 @@ bool setUpGameServices(AppContext& ctx, std::ostream& err) {
     e.setService<plat::Http>(std::make_shared<SettledHttp>(
         std::move(http), unpaced ? SettledHttp::Mode::Always : SettledHttp::Mode::WhenAhead));
 
-    e.setService<plat::UrlOpener>(std::make_shared<LoggingUrlOpener>());
+    // Only a person at a window or a console gets a browser; scripted runs just log the link.
+    if (unpaced) e.setService<plat::UrlOpener>(std::make_shared<LoggingUrlOpener>());
+    else e.setService<plat::UrlOpener>(std::make_shared<plat::SystemUrlOpener>());
     if (ctx.options.script) plat::Random::set(std::make_shared<plat::SeededRandom>(kScriptSeed));
     else plat::Random::set(std::make_shared<plat::SeededRandom>());
     return true;

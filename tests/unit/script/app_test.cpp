@@ -104,7 +104,7 @@ TEST_F(AppRun, SceneFileErrorsFailAScriptRun) {
 TEST_F(AppRun, HeadlessWithoutAScriptPlaysTheBootSceneForABoundedTime) {
     write("scenes/boot.scene", "scene Game/Scene/boot build=0\nnode Canvas\n  Canvas\n");
     EXPECT_EQ(run({"--headless"}), 0);
-    EXPECT_THAT(out.str(), HasSubstr("there is no window yet; ran the boot scene headless for 10 s"));
+    EXPECT_THAT(out.str(), HasSubstr("headless run without a frontend; ran the boot scene for 10 s"));
 }
 
 TEST_F(AppRun, HeadlessWithoutABootSceneSaysSo) {
