@@ -129,18 +129,19 @@ std::vector<Node*> Engine::canvasesTopDown() const {
 namespace {
 
 // Reverse drawing order: later siblings and children first, the node itself last.
-Node* topmostHit(Node& n, float wx, float wy, bool isCanvasRoot) {
+// Boxes are worked out on the way down, once per node.
+Node* topmostHit(Node& n, const Box& box, float wx, float wy) {
     if (!n.activeSelf()) return nullptr;
     for (size_t i = n.children().size(); i-- > 0;) {
         Node& child = *n.children()[i];
         // A nested canvas is tested on its own.
         if (child.getComponent<Canvas>()) continue;
-        if (Node* h = topmostHit(child, wx, wy, false)) return h;
+        if (Node* h = topmostHit(child, child.boxIn(box), wx, wy)) return h;
     }
-    (void)isCanvasRoot;
+    if (!box.contains(wx, wy)) return nullptr;
     for (const auto& c : n.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->enabled() && g->raycastTarget && n.worldBox().contains(wx, wy)) return &n;
+        if (g && g->enabled() && g->raycastTarget) return &n;
     }
     return nullptr;
 }
@@ -152,7 +153,7 @@ HitResult Engine::hitTest(ScreenPoint p) const {
     if (p.x < 0 || p.x >= 640 || p.y < 0 || p.y >= 1136) return r;
     const float wx = p.x - 320.f, wy = 568.f - p.y;
     for (Node* canvas : canvasesTopDown()) {
-        Node* hit = topmostHit(*canvas, wx, wy, true);
+        Node* hit = topmostHit(*canvas, canvas->worldBox(), wx, wy);
         if (!hit) continue;
         r.hit = hit;
         for (Node* n = hit; n; n = n->parent()) {

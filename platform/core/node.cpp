@@ -82,7 +82,10 @@ Component* Node::attach(std::unique_ptr<Component> c) {
 
 Box Node::worldBox() const {
     if (!parent_) return Box{-320, -568, 640, 1136};
-    Box p = parent_->worldBox();
+    return boxIn(parent_->worldBox());
+}
+
+Box Node::boxIn(const Box& p) const {
     float w = rect.stretch ? p.width + rect.w : rect.w;
     float h = rect.stretch ? p.height + rect.h : rect.h;
     float cx = p.cx() + rect.x;

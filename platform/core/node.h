@@ -90,6 +90,8 @@ public:
     Rect rect;
     bool rectGiven = false;  // the scene data gave a rect
     Box worldBox() const;
+    // This node's box given its parent's, for walks that go down the tree.
+    Box boxIn(const Box& parentBox) const;
 
     Scene* scene() const;
     void setScene(Scene* s) { scene_ = s; }
