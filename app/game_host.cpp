@@ -1,5 +1,7 @@
 #include "app/game_host.h"
 
+#include "shell/gamebase.h"
+
 #include <sstream>
 #include <vector>
 
@@ -23,6 +25,7 @@ void resetGameClassState() {
     com::quorbel::ad::resetAdClassState();
     com::quorbel::adv::SceneObject::setキャッシュをする(false);
     com::quorbel::adv::SceneObject::キャッシュリセット();
+    gamebase::現在のフッター = "normal";
 }
 
 Outcome GameHost::restart() {
