@@ -1,7 +1,5 @@
 #include "app/game_host.h"
 
-#include "shell/gamebase.h"
-
 #include <sstream>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "framework/views.h"
 #include "platform/ads/network.h"
 #include "platform/io/preferences.h"
+#include "shell/gamebase.h"
 
 namespace porumea {
 
