@@ -102,13 +102,20 @@ std::string Runner::describeHit(const plat::HitResult& r, plat::ScreenPoint p) {
     return s;
 }
 
-Outcome Runner::tappable(const std::string& name) {
+Outcome Runner::aim(const std::string& name, plat::Button*& want, plat::ScreenPoint& p) {
     plat::Node* n = host_.findObject(name);
     if (!n) return Outcome::fail("no object named " + name);
     if (!n->activeInHierarchy()) return Outcome::fail(name + " is not active");
-    plat::Button* want = buttonOf(*n);
+    want = buttonOf(*n);
     if (!want) return Outcome::fail(name + " has no button");
-    const plat::ScreenPoint p = centreOf(*n);
+    p = centreOf(*n);
+    return Outcome::pass();
+}
+
+Outcome Runner::tappable(const std::string& name) {
+    plat::Button* want = nullptr;
+    plat::ScreenPoint p;
+    if (Outcome o = aim(name, want, p); !o.ok()) return o;
     plat::HitResult r = engine().hitTest(p);
     if (r.button != want) return Outcome::fail(name + " is not reached: " + describeHit(r, p));
     if (!want->interactable) return Outcome::fail(name + " is not interactable");
@@ -116,12 +123,9 @@ Outcome Runner::tappable(const std::string& name) {
 }
 
 Outcome Runner::tap(const std::string& name) {
-    plat::Node* n = host_.findObject(name);
-    if (!n) return Outcome::fail("no object named " + name);
-    if (!n->activeInHierarchy()) return Outcome::fail(name + " is not active");
-    plat::Button* want = buttonOf(*n);
-    if (!want) return Outcome::fail(name + " has no button");
-    const plat::ScreenPoint p = centreOf(*n);
+    plat::Button* want = nullptr;
+    plat::ScreenPoint p;
+    if (Outcome o = aim(name, want, p); !o.ok()) return o;
     // Before the frame, for a button its own click destroys at once.
     const plat::HitResult before = engine().hitTest(p);
     engine().queueTap(p);

@@ -38,6 +38,8 @@ private:
     plat::RecordingAudio* recording();
     Outcome expectSound(const std::string& item);
     Outcome expectText(const std::string& name, const std::string& text);
+    // Finds NAME's button and the point a tap on it goes to.
+    Outcome aim(const std::string& name, plat::Button*& want, plat::ScreenPoint& p);
     std::string describeHit(const plat::HitResult& r, plat::ScreenPoint p);
 
     ScriptHost& host_;
