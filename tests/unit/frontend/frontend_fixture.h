@@ -10,15 +10,14 @@
 #include "platform/core/resources.h"
 #include "platform/core/ui.h"
 #include "platform/fx/particle_burst.h"
+#include "tests/support/engine_fixture.h"
 
 namespace frontendtest {
 
 // An engine per test with the UI and effect components; scenes from text, loaded at once.
-class FrontendTest : public ::testing::Test {
+class FrontendTest : public porumea::test::EngineFixture {
 protected:
     FrontendTest() {
-        plat::Log::setEcho(false);
-        plat::Log::clear();
         plat::registerUiComponents();
         plat::registerFxComponents();
         plat::Resources::current().clear();
@@ -36,18 +35,6 @@ protected:
             for (const auto& l : plat::Log::lines()) ADD_FAILURE() << l.text;
         return s;
     }
-
-    plat::Node* node(std::string_view name) {
-        plat::Node* found = nullptr;
-        engine.scenes().forEachNode(
-            [&](plat::Node& n) {
-                if (!found && n.name() == name) found = &n;
-            },
-            true);
-        return found;
-    }
-
-    plat::Engine engine;
 };
 
 }  // namespace frontendtest

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace coretest {
 
@@ -68,12 +69,10 @@ inline std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-// An engine per test, the test components registered, the log captured quietly.
-class CoreTest : public ::testing::Test {
+// An engine per test with the test components registered; scenes named by their own text.
+class CoreTest : public porumea::test::EngineFixture {
 protected:
     CoreTest() {
-        plat::Log::setEcho(false);
-        plat::Log::clear();
         journal().clear();
         registerTestComponents();
     }
@@ -93,25 +92,6 @@ protected:
         return s;
     }
 
-    // Any node by name, inactive ones included.
-    plat::Node* node(std::string_view name) {
-        plat::Node* found = nullptr;
-        engine.scenes().forEachNode(
-            [&](plat::Node& n) {
-                if (!found && n.name() == name) found = &n;
-            },
-            true);
-        return found;
-    }
-
-    plat::ScreenPoint centreOf(std::string_view name) {
-        plat::Node* n = node(name);
-        EXPECT_NE(n, nullptr) << name;
-        if (!n) return {};
-        plat::Box b = n->worldBox();
-        return plat::Engine::toScreen(b.cx(), b.cy());
-    }
-
     static std::vector<std::string> logErrors() {
         std::vector<std::string> out;
         for (const auto& l : plat::Log::lines())
@@ -126,8 +106,6 @@ protected:
             if (e.compare(0, id.size() + 1, std::string(id) + ".") == 0) out.push_back(e);
         return out;
     }
-
-    plat::Engine engine;
 };
 
 }  // namespace coretest
