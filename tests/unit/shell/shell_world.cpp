@@ -63,8 +63,6 @@ void MiniStage::awake() {
 }
 
 ShellWorld::ShellWorld() {
-    plat::Log::setEcho(false);
-    plat::Log::clear();
     plat::registerUiComponents();
     com::quorbel::adv::registerFrameworkComponents();
     com::quorbel::adv::registerFrameworkUiComponents();
@@ -154,16 +152,6 @@ gamebase* ShellWorld::base() {
 gamefront_hint* ShellWorld::hintScreen() {
     gamefront* f = front();
     return f ? f->ヒント画面.get() : nullptr;
-}
-
-plat::Node* ShellWorld::node(std::string_view name) {
-    plat::Node* found = nullptr;
-    engine.scenes().forEachNode(
-        [&](plat::Node& n) {
-            if (!found && n.name() == name) found = &n;
-        },
-        true);
-    return found;
 }
 
 std::string ShellWorld::text(std::string_view label) {

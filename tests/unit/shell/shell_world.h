@@ -22,6 +22,7 @@
 #include "shell/gamebase.h"
 #include "shell/gamefront.h"
 #include "shell/gamefront_hint.h"
+#include "tests/support/engine_fixture.h"
 
 namespace shelltest {
 
@@ -76,12 +77,14 @@ public:
 // The engine with the shell's components, test doubles for every service, the shell scenes of
 // scenes/ and a small stage scene "st80" (with st3, st9, st10, title and select as targets of
 // the front layer's buttons).
-class ShellWorld : public ::testing::Test {
+class ShellWorld : public porumea::test::EngineFixture {
 protected:
     ShellWorld();
     ~ShellWorld() override;
 
 public:
+    using EngineFixture::engine;
+    using EngineFixture::node;
 
     // The environment scene, marked as set up as boot would leave it.
     void environmentReady();
@@ -96,7 +99,6 @@ public:
     gamefront* front() { return gamefront::current(); }
     gamefront_hint* hintScreen();
     SceneObject* object(std::string_view name) { return SceneObject::FindOrNull(name); }
-    plat::Node* node(std::string_view name);
     std::string text(std::string_view label);
     // A tap at the centre of the object through hit testing; true when its button was clicked.
     bool tap(std::string_view name);
@@ -111,7 +113,6 @@ public:
     static bool logged(std::string_view text, size_t from = 0) { return plat::Log::contains(text, from); }
     static size_t count(std::string_view text, size_t from = 0) { return plat::Log::countContaining(text, from); }
 
-    plat::Engine engine;
     std::shared_ptr<plat::MemoryPreferences> prefs = std::make_shared<plat::MemoryPreferences>();
     std::shared_ptr<plat::FakeHttp> http = std::make_shared<plat::FakeHttp>();
     std::shared_ptr<plat::RecordingAudio> audio = std::make_shared<plat::RecordingAudio>();
