@@ -1,6 +1,4 @@
 #pragma once
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/io/fake_http.h"
 #include "platform/io/preferences.h"
+#include "tests/support/temp_dir.h"
 
 // An engine with the services the environment reaches: a memory preferences store, a scripted
 // HTTP client, recording audio and a configuration with the cipher's key and IV.
@@ -53,18 +52,8 @@ struct EnvWorld {
     }
 };
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-struct EnvTempDir {
-    std::filesystem::path path;
-    EnvTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "porumea-env-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~EnvTempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    EnvTempDir(const EnvTempDir&) = delete;
-    EnvTempDir& operator=(const EnvTempDir&) = delete;
-    std::string file(const std::string& name) const { return (path / name).string(); }
+// A fresh folder for one environment test, removed with everything in it.
+class EnvTempDir : public porumea::test::TempDir {
+public:
+    EnvTempDir() : porumea::test::TempDir("porumea-env") {}
 };

@@ -81,7 +81,7 @@ TEST(ScreenShotFile, TakenScaledToAHeightOf500AndReadBackAt580) {
     GameEnv::setScreenSize(1080, 1920);
     world.load("scene test/env\nnode GameEnv\n  GameEnv\n");
     EnvTempDir dir;
-    world.config->set("data_dir", dir.path.string());
+    world.config->set("data_dir", dir.path().string());
     ScreenShot::screenReader = [] {
         RgbPicture screen = RgbPicture::blank(1080, 1920);
         for (size_t i = 0; i < screen.rgb.size(); i += 3) screen.rgb[i] = 200;

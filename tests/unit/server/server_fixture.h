@@ -9,6 +9,7 @@
 #include "child_process.h"
 #include "platform/io/http.h"
 #include "server/document_cipher.h"
+#include "tests/support/temp_dir.h"
 
 // A porumea-server child on a free port of 127.0.0.1, ended when the guard goes.
 class ServerGuard {
@@ -37,16 +38,8 @@ porumea::server::CipherKeys developmentKeys();
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
+// A fresh folder for one server test, removed with everything in it.
+class TempDir : public porumea::test::TempDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
+    TempDir() : porumea::test::TempDir("porumea-server") {}
 };
