@@ -1,5 +1,6 @@
 #include "ad/interstitial_attach.h"
 
+#include "ad/iron_setup.h"
 #include "platform/ads/iron.h"
 #include "platform/ads/nend.h"
 #include "platform/core/engine.h"
@@ -75,15 +76,7 @@ void NendInterstatialAttach::show() {
 }
 
 void IronInterstatialAttach::build() {
-    if (IronSetuped) {
-        Log::info("Ironのセットアップはすでに行われています。buildはキャンセルされました");
-        return;
-    }
-    Log::info("Iron Build Start");
-    iron::IronSource::setClientSideCallbacks(true);
-    Log::info("Iron advertiserId=" + iron::IronSource::getAdvertiserId());
-    iron::IronSource::validateIntegration();
-    Log::info("Iron engine version=" + iron::IronSource::pluginVersion());
+    if (!beginIronBuild(IronSetuped)) return;
     auto& ev = iron::IronSource::events();
     ev.InterstitialReady.subscribe(this, [] { Log::info("Iron インターステシャル: ready"); });
     ev.InterstitialLoadFailed.subscribe(this, [](const iron::IronError& e) {

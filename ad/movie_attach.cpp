@@ -1,6 +1,7 @@
 #include "ad/movie_attach.h"
 
 #include "ad/guard.h"
+#include "ad/iron_setup.h"
 #include "platform/ads/iron.h"
 #include "platform/core/log.h"
 
@@ -140,15 +141,7 @@ void NendMovieAttach::setOnError(Action a) {
 }
 
 void IronMovieAttach::build() {
-    if (IronSetuped) {
-        Log::info("Ironのセットアップはすでに行われています。buildはキャンセルされました");
-        return;
-    }
-    Log::info("Iron Build Start");
-    iron::IronSource::setClientSideCallbacks(true);
-    Log::info("Iron advertiserId=" + iron::IronSource::getAdvertiserId());
-    iron::IronSource::validateIntegration();
-    Log::info("Iron engine version=" + iron::IronSource::pluginVersion());
+    if (!beginIronBuild(IronSetuped)) return;
     // Subscribed once for the class; each event finds its attachment through a weak handle.
     auto& ev = iron::IronSource::events();
     ev.RewardedVideoOpened.subscribe([] {
