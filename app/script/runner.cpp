@@ -32,16 +32,6 @@ std::string showPoint(plat::ScreenPoint p) {
 
 bool onScreen(plat::ScreenPoint p) { return p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 1136; }
 
-// A tap result may name objects destroyed in the frame that delivered it; look before touching.
-bool isLive(plat::Engine& e, const plat::Node* node) {
-    bool found = false;
-    e.scenes().forEachNode(
-        [&](plat::Node& n) {
-            if (&n == node) found = true;
-        },
-        true);
-    return found;
-}
 
 std::string quoted(const std::string& text) {
     std::string out = "\"";
@@ -94,10 +84,10 @@ int Runner::run(const std::vector<Command>& commands, std::ostream& out) {
 
 std::string Runner::describeHit(const plat::HitResult& r, plat::ScreenPoint p) {
     if (!onScreen(p)) return "the point " + showPoint(p) + " is off the screen";
-    if (!r.hit) return "nothing took the tap at " + showPoint(p);
-    if (!isLive(engine(), r.hit)) return "the tap at " + showPoint(p) + " was caught by an object destroyed meanwhile";
+    // A result names nothing when nothing took the tap, or when what took it is gone since.
+    if (!r.hit) return "nothing took the tap at " + showPoint(p) + ", or what took it is gone";
     std::string s = "the tap at " + showPoint(p) + " was caught by " + r.hit->name();
-    if (r.button && isLive(engine(), &r.button->node()) && &r.button->node() != r.hit)
+    if (r.button && &r.button->node() != r.hit.get())
         s += " (button " + r.button->node().name() + ")";
     return s;
 }
@@ -127,11 +117,11 @@ Outcome Runner::tap(const std::string& name) {
     plat::ScreenPoint p;
     if (Outcome o = aim(name, want, p); !o.ok()) return o;
     // Before the frame, for a button its own click destroys at once.
-    const plat::HitResult before = engine().hitTest(p);
+    const bool aimed = engine().hitTest(p).button == want;
     engine().queueTap(p);
     engine().step();
     plat::HitResult r = engine().lastTaps().empty() ? plat::HitResult{} : engine().lastTaps().front();
-    const bool reached = r.button == want || (r.clicked && !r.button && before.button == want);
+    const bool reached = r.button == want || (r.clicked && !r.button && aimed);
     if (reached && r.clicked) return Outcome::pass();
     if (reached) return Outcome::fail(name + " is not interactable");
     return Outcome::fail(name + " was not reached: " + describeHit(r, p));

@@ -15,10 +15,11 @@ namespace plat {
 class Button;
 class Graphic;
 
+// Held weakly: a tap whose click changes the scene must not leave its result pointing at freed nodes.
 struct HitResult {
-    Node* hit = nullptr;        // the node whose graphic took the tap; null when nothing did
-    Button* button = nullptr;   // the nearest button at or above it
-    bool clicked = false;       // the button was interactable and was clicked
+    Weak<Node> hit;        // the node whose graphic took the tap; null when nothing did
+    Weak<Button> button;   // the nearest button at or above it
+    bool clicked = false;  // the button was interactable and was clicked
 };
 
 // Screen points are on the 640 x 1136 reference canvas, origin top left, y down.

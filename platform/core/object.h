@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 
 namespace plat {
@@ -31,6 +32,9 @@ public:
     bool expired() const { return get() == nullptr; }
     void reset() { p_ = nullptr; token_.reset(); }
     bool sameAs(const T* other) const { return p_ == other && get() != nullptr; }
+    // A dead handle compares equal to null and to nothing else.
+    friend bool operator==(const Weak& w, const T* p) { return w.get() == p; }
+    friend bool operator==(const Weak& w, std::nullptr_t) { return w.get() == nullptr; }
 
 private:
     T* p_ = nullptr;

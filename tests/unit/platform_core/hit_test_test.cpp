@@ -98,6 +98,8 @@ protected:
     }
     static std::string nameOf(const plat::Node* n) { return n ? n->name() : ""; }
     static std::string nameOf(const plat::Button* b) { return b ? b->node().name() : ""; }
+    template <class T>
+    static std::string nameOf(const plat::Weak<T>& w) { return nameOf(w.get()); }
 };
 
 class HitTesting : public ButtonClicks, public ::testing::WithParamInterface<HitCase> {};
