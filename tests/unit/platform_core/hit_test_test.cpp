@@ -180,6 +180,18 @@ TEST_F(Taps, AListenerThatDestroysItsButtonAtOnceLeavesNoDanglingResult) {
     EXPECT_EQ(node("front"), nullptr);
 }
 
+TEST_F(Taps, AClickThatChangesTheSceneLeavesTheFramesResultNamingNothing) {
+    plat::Node* front = node("front");
+    front->getComponent<plat::Button>()->addListener([this, front] { engine.destroy(front); });
+    engine.queueTap(centreOf("front"));
+    engine.step();
+    ASSERT_EQ(engine.lastTaps().size(), 1u);
+    const plat::HitResult& r = engine.lastTaps()[0];
+    EXPECT_TRUE(r.clicked);
+    EXPECT_EQ(r.hit, nullptr);
+    EXPECT_EQ(r.button, nullptr);
+}
+
 TEST_F(Taps, AListenerThatAddsListenersRunsOnlyTheOnesThereAtTheTap) {
     auto* b = node("front")->getComponent<plat::Button>();
     int later = 0;
