@@ -55,15 +55,8 @@ void loadVideo(int frames) {
 }
 
 Overlay fullScreen(const char* type) {
-    Overlay o;
-    o.provider = "iron";
-    o.type = type;
-    o.slot = std::string(type) == "movie" ? "rewardedvideo" : "interstitial";
-    o.label = std::string("iron ") + type;
-    o.w = 640;
-    o.h = 1136;
-    o.fullScreen = true;
-    return o;
+    const std::string t = type;
+    return Overlay::covering("iron", t, t == "movie" ? "rewardedvideo" : "interstitial", "iron " + t);
 }
 
 void endShowing() {

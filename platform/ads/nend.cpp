@@ -296,15 +296,9 @@ void NendAdInterstitial::Show(int spotId) {
     st.interstitialLoaded.erase(spotId);
     st.interstitialSpot = spotId;
     Weak<NendAdInterstitial> self(this);
-    Overlay o;
-    o.provider = "nend";
-    o.type = "interstitial";
-    o.slot = "spot " + std::to_string(spotId);
-    o.label = "nend interstitial " + o.slot;
-    o.w = 640;
-    o.h = 1136;
-    o.fullScreen = true;
-    st.interstitialOverlay = Network::current().addOverlay(o, [self] {
+    const std::string slot = "spot " + std::to_string(spotId);
+    st.interstitialOverlay = Network::current().addOverlay(
+        Overlay::covering("nend", "interstitial", slot, "nend interstitial " + slot), [self] {
         if (!self) return;
         self->AdClicked.raise({state().interstitialSpot, InterstitialClickType::Close});
         if (self) self->closeNow();
@@ -384,15 +378,8 @@ void NendAdRewardedVideo::Show() {
         });
         return;
     }
-    Overlay o;
-    o.provider = "nend";
-    o.type = "movie";
-    o.slot = "spot " + std::to_string(spotId_);
-    o.label = "nend movie " + o.slot;
-    o.w = 640;
-    o.h = 1136;
-    o.fullScreen = true;
-    overlay_ = Network::current().addOverlay(o, [self] {
+    const std::string slot = "spot " + std::to_string(spotId_);
+    overlay_ = Network::current().addOverlay(Overlay::covering("nend", "movie", slot, "nend movie " + slot), [self] {
         if (self) self->closeNow();
     });
     endAction_ = Network::current().afterSeconds(Network::current().videoSeconds(), [self] {

@@ -88,6 +88,19 @@ struct Overlay {
     std::string label;     // what a frontend writes on it
     float x = 0, y = 0, w = 0, h = 0;
     bool fullScreen = false;
+
+    // An ad that covers the whole screen, labelled "provider type slot" or as given.
+    static Overlay covering(std::string provider, std::string type, std::string slot, std::string label) {
+        Overlay o;
+        o.provider = std::move(provider);
+        o.type = std::move(type);
+        o.slot = std::move(slot);
+        o.label = std::move(label);
+        o.w = 640;
+        o.h = 1136;
+        o.fullScreen = true;
+        return o;
+    }
 };
 
 // The stand-in for the ad networks behind both SDKs: it answers loads a frame later, keeps
