@@ -58,9 +58,7 @@ Outcome GameHost::resume() {
 Answer<std::optional<std::string>> GameHost::stateValue(const std::string& key) {
     auto* store = com::quorbel::adv::GameStat::instance();
     if (!store) return Answer<std::optional<std::string>>::no("there is no game-state store");
-    for (const auto& [k, v] : store->状態リスト())
-        if (k == key) return Answer<std::optional<std::string>>::of(v);
-    return Answer<std::optional<std::string>>::of(std::nullopt);
+    return Answer<std::optional<std::string>>::of(store->value(key));
 }
 
 Answer<std::optional<std::string>> GameHost::prefValue(const std::string& key) {

@@ -8,6 +8,7 @@
 #include "env/constans.h"
 #include "env/game_env.h"
 #include "env/util.h"
+#include "framework/game_stat.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/http.h"
@@ -48,6 +49,7 @@ void createSlot(std::string_view slot, const std::function<void(Ad&)>& create) {
 void boot::configure(plat::Fields& f) { 次のシーン名 = f.str("次のシーン名"); }
 
 void boot::awake() {
+    com::quorbel::adv::GameStat::setステージ範囲("");
     // A second environment scene would destroy itself, but not before the stores on it had
     // replaced the live ones.
     if (GameEnv::instance()) return;

@@ -17,6 +17,7 @@ StageSelect::ButtonState StageSelect::buttonState(int i, int n) {
 }
 
 void StageSelect::start() {
+    GameStat::setステージ範囲("");
     // A value below zero would close even the first stage; nothing writes one, so read it as none.
     plat::Weak<StageSelect> self(this);
     const int n = std::max(0, parseIntOr(key_, GameStat::get値(key_, "0"), 0));

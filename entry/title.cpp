@@ -44,6 +44,7 @@ constexpr std::string_view kPageClose = "自社広告閉じる";
 void TitleScreen::configure(plat::Fields& f) { webviewのサイズ指定用 = f.str("webviewのサイズ指定用"); }
 
 void TitleScreen::start() {
+    GameStat::setステージ範囲("");
     if (plat::Engine* e = plat::Engine::current()) e->startRoutine(this, titleSequence());
 }
 

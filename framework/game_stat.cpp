@@ -118,15 +118,29 @@ GameStat* GameStat::live(std::string_view operation) {
     return s;
 }
 
+std::string GameStat::storedName(std::string_view key) {
+    if (scope_.empty() || isGlobalKey(key)) return std::string(key);
+    std::string out = scope_;
+    out += '/';
+    out += key;
+    return out;
+}
+
+std::optional<std::string> GameStat::value(std::string_view key) const {
+    const std::string* v = find(key);
+    return v ? std::optional<std::string>(*v) : std::nullopt;
+}
+
 const std::string* GameStat::find(std::string_view key) const {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(storedName(key));
     return it == index_.end() ? nullptr : &entries_[it->second].second;
 }
 
 void GameStat::put(std::string_view key, std::string_view value) {
-    auto [it, added] = index_.try_emplace(std::string(key), entries_.size());
+    std::string name = storedName(key);
+    auto [it, added] = index_.try_emplace(name, entries_.size());
     if (added)
-        entries_.emplace_back(key, value);
+        entries_.emplace_back(std::move(name), value);
     else
         entries_[it->second].second = value;
 }
@@ -168,7 +182,7 @@ std::string GameStat::get値(std::string_view key, std::string_view value) {
 void GameStat::delete状態(std::string_view key) {
     GameStat* s = live("delete状態");
     if (!s) return;
-    auto it = s->index_.find(std::string(key));
+    auto it = s->index_.find(storedName(key));
     if (it == s->index_.end()) return;
     Entries rest = std::move(s->entries_);
     rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(it->second));

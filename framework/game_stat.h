@@ -17,11 +17,26 @@ namespace com::quorbel::adv {
 
 // The stored game state: string keys to string values, written whole to the preferences store
 // after every change. Every operation is class-wide and works on the last store created.
+//
+// Stages reuse each other's key names ("itm_gun", "proc_Ex_1入力成功", ...), so every key but the
+// two global ones is kept under the running stage's scope: with the scope "st3", set状態("k")
+// stores "st3/k". Each stage script sets its scope when it is created, the boot, title and select
+// screens set it empty. allclear empties every scope.
 class GameStat : public plat::Component {
 public:
     using Entries = std::vector<std::pair<std::string, std::string>>;
 
     static GameStat* instance() { return instance_.get(); }
+
+    // The keys every stage shares: the current stage and the highest stage cleared.
+    static bool isGlobalKey(std::string_view key) { return key == "ステージ" || key == "最終クリア"; }
+    // The scope is the stage scene's short name ("st0"), or empty outside a stage.
+    static void setステージ範囲(std::string_view stage) { scope_ = stage; }
+    static const std::string& getステージ範囲() { return scope_; }
+    // The name key is stored under in the current scope.
+    static std::string storedName(std::string_view key);
+    // The value of key read through the current scope, without logging; none when absent.
+    std::optional<std::string> value(std::string_view key) const;
 
     // Creation loads the state anew from the preferences store.
     void awake() override;
@@ -70,6 +85,7 @@ private:
     void replaceAll(Entries entries);
 
     static plat::Weak<GameStat> instance_;
+    static inline std::string scope_;
     Entries entries_;
     std::unordered_map<std::string, size_t> index_;
     int スロット番号 = 0;

@@ -34,6 +34,7 @@ bool answerShown(const RiddleStageData& row) { return !firstMissingAnswer(row, s
 }  // namespace riddle
 
 void RiddleStage::awake() {
+    GameStat::setステージ範囲(row_.className);
     gamebase* b = node().addComponent<gamebase>();
     基礎 = b;
     b->onCompleteSetup = [self = plat::Weak<RiddleStage>(this)] {

@@ -19,6 +19,7 @@ using com::quorbel::adv::SceneObject;
 using namespace st0tables;
 
 void st0::awake() {
+    GameStat::setステージ範囲("st0");
     基礎 = node().addComponent<gamebase>();
     基礎->onCompleteSetup = [this] { setup(); };
 }

@@ -204,3 +204,71 @@ TEST_F(GameStatTest, WithoutAStoreEveryOperationLogsAndGivesItsDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+class GameStatScopeTest : public GameStatTest {
+protected:
+    void TearDown() override { GameStat::setステージ範囲(""); }
+};
+
+TEST_F(GameStatScopeTest, EachStageKeepsItsOwnKeysAndTheStageKeysStayGlobal) {
+    createStore();
+    GameStat::setステージ範囲("st1");
+    GameStat::set状態("itm_hexbar", true);
+    GameStat::set状態("ex3_err", true);
+    GameStat::set値("ステージ", "1");
+    GameStat::set値("最終クリア", "0");
+
+    GameStat::setステージ範囲("st3");
+    GameStat::set状態("proc_Ex_1入力成功", true);
+    GameStat::set状態("ex5_err", true);
+
+    struct Case {
+        const char* scope;
+        const char* key;
+        const char* expected;  // "absent" when the key does not show there
+    };
+    const Case cases[] = {
+        {"st1", "itm_hexbar", "true"},      {"st0", "itm_hexbar", "absent"},       {"", "itm_hexbar", "absent"},
+        {"st1", "proc_Ex_1入力成功", "absent"}, {"st3", "proc_Ex_1入力成功", "true"}, {"st1", "ex3_err", "true"},
+        {"st3", "ex3_err", "absent"},       {"st1", "ex5_err", "absent"},          {"st3", "ex5_err", "true"},
+        {"st3", "ステージ", "1"},           {"", "ステージ", "1"},                 {"st5", "最終クリア", "0"},
+    };
+    for (const auto& c : cases) {
+        GameStat::setステージ範囲(c.scope);
+        EXPECT_EQ(GameStat::get値(c.key, "absent"), c.expected) << c.scope << " " << c.key;
+        EXPECT_EQ(GameStat::instance()->value(c.key).value_or("absent"), c.expected) << c.scope << " " << c.key;
+    }
+    EXPECT_FALSE(GameStat::get状態("ex3_err", false)) << "st3 does not pick st1's restart area";
+
+    // The stored names carry the scope; a new store reads them back the same way.
+    EXPECT_EQ(storedState(), (plat::nrbf::StringPairs{{"st1/itm_hexbar", "true"},
+                                                       {"st1/ex3_err", "true"},
+                                                       {"ステージ", "1"},
+                                                       {"最終クリア", "0"},
+                                                       {"st3/proc_Ex_1入力成功", "true"},
+                                                       {"st3/ex5_err", "true"}}));
+    world.prefs->discardUnflushed();
+    createStore();
+    GameStat::setステージ範囲("st1");
+    EXPECT_TRUE(GameStat::get状態("itm_hexbar", false));
+}
+
+TEST_F(GameStatScopeTest, DeleteWorksInTheScopeAndAllclearEmptiesEveryScope) {
+    createStore();
+    GameStat::setステージ範囲("st2");
+    GameStat::set状態("itm_gun", true);
+    GameStat::setステージ範囲("st0");
+    GameStat::set状態("itm_gun", true);
+    GameStat::delete状態("itm_gun");
+    EXPECT_EQ(storedState(), (plat::nrbf::StringPairs{{"st2/itm_gun", "true"}}));
+
+    GameStat::set値("ステージ", "0");
+    GameStat::allclear();
+    EXPECT_TRUE(storedState().empty());
+    GameStat::setステージ範囲("st2");
+    EXPECT_FALSE(GameStat::get状態("itm_gun", false));
+}
+
+}  // namespace

@@ -131,6 +131,13 @@ TEST_F(TestStageTest, FromTheFirstRoomThroughAGameOverAndTheJointScreenToTheAllC
     arrive("st91");
     EXPECT_EQ(GameStat::get値("ステージ", ""), "91");
 
+    // Stage 91 has keys of its own: stage 90's key and game over do not show here.
+    EXPECT_TRUE(shell().itembox->items().empty());
+    EXPECT_TRUE(active("透明_key"));
+    EXPECT_EQ(GameStat::get値("ex1_err", "absent"), "absent");
+    ASSERT_TRUE(tap("透明_key"));
+    ASSERT_TRUE(tap("閉じるボタン"));
+
     // Stage 91's door ends in the all-clear screen with its links.
     useKeyOnDoor();
     EXPECT_EQ(frontView(), "オールクリアview");

@@ -29,6 +29,7 @@ void teststage::configure(plat::Fields& f) {
 }
 
 void teststage::awake() {
+    GameStat::setステージ範囲("st" + stage_);
     gamebase* b = node().addComponent<gamebase>();
     基礎 = b;
     plat::Weak<teststage> self(this);
