@@ -169,12 +169,18 @@ void gamebase::onShowアップ画面(const std::string&) {
 }
 
 void gamebase::onShowCallアイテムボックス(const std::string& itemname) {
-    セリフ閉じる();
     GameViewsForFront* up = UpViews.get();
     if (!up) {
         plat::Log::error("UpViewsがありません item=" + itemname);
         return;
     }
+    // A stage sequence playing in a close-up switches the close button off and closes "the
+    // close-up on top" when it ends; an item close-up pushed meanwhile would be closed instead.
+    if (up->表示中か) {
+        SceneObject* close = SceneObject::Find("閉じるボタン");
+        if (close && !close->getアクティブ()) return;
+    }
+    セリフ閉じる();
     if (アイテムアップ中) up->hide();
     up->showTop(itemname);
     アイテムアップ中 = true;
