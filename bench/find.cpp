@@ -1,9 +1,11 @@
-// SceneObject::Find in a scene of 2,000 nodes: a repeated lookup with the name cache on, and
-// the first lookup of a name after a reset, which searches the scenes.
+// SceneObject::Find in a scene of 2,000 nodes: a repeated lookup with the name cache on, beside
+// its floor (an unordered_map holding the same names), and the first lookup of a name after a
+// reset, which searches the scenes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "framework/register.h"
 #include "framework/scene_object.h"
@@ -55,6 +57,16 @@ void BM_FindCached(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SceneObject::Find(name).get());
 }
 BENCHMARK(BM_FindCached);
+
+// The floor of a cached lookup: the same names in an unordered_map.
+void BM_FindCachedFloor(benchmark::State& state) {
+    std::unordered_map<std::string, plat::Node*> names;
+    engine().scenes().forEachNode([&](plat::Node& n) { names.emplace(n.name(), &n); }, true);
+    const std::string name = lastName();
+    if (!names.count(name)) state.SkipWithError("the object is missing");
+    for (auto _ : state) benchmark::DoNotOptimize(names.find(name)->second);
+}
+BENCHMARK(BM_FindCachedFloor);
 
 void BM_FirstFindAfterReset(benchmark::State& state) {
     engine();

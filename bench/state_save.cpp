@@ -1,6 +1,6 @@
-// A game-state save of 300 keys (serialize, Base64, store, durable flush on SQLite) beside the
-// raw cost of writing the same bytes to a file with fsync. Counters: save_us and raw_us per
-// iteration, and ratio = save / raw.
+// A game-state save of 30, 300 and 3,000 keys (serialize, Base64, store, durable flush on
+// SQLite) beside its floor: writing the same bytes to a file in the same folder with fsync.
+// Counters: save_us and raw_us per iteration, and ratio = save / raw.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -21,8 +21,6 @@ using com::quorbel::adv::GameStat;
 
 namespace {
 
-constexpr int kKeys = 300;
-
 std::string makeTempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "porumea-bench-XXXXXX").string();
     return mkdtemp(pattern.data()) ? pattern : std::string();
@@ -36,7 +34,8 @@ bool writeAndSync(const std::string& path, const std::string& bytes) {
     return ::close(fd) == 0 && ok;
 }
 
-void BM_GameStatSave300Keys(benchmark::State& state) {
+void BM_GameStatSave(benchmark::State& state) {
+    const int keys = static_cast<int>(state.range(0));
     plat::Log::setEcho(false);
     const std::string dir = makeTempDir();
     if (dir.empty()) {
@@ -52,11 +51,21 @@ void BM_GameStatSave300Keys(benchmark::State& state) {
             return;
         }
         engine.setService<plat::Preferences>(prefs);
+        // The state is stored before the store component wakes and reads it.
+        GameStat::Entries entries;
+        for (int i = 0; i < keys - 1; ++i) entries.emplace_back("proc_" + std::to_string(i) + "入力成功", "true");
+        entries.emplace_back("ステージ", "0");
+        if (!GameStat::Save(GameStat::entryName(0), entries)) {
+            state.SkipWithError("the state could not be stored");
+            return;
+        }
         plat::ComponentRegistry::instance().add<GameStat>("GameStat");
         engine.scenes().addSceneText("scene bench/state\nnode store\n  GameStat\n", "bench.scene");
         engine.scenes().loadNow("bench/state", false);
-        GameStat::allclear();
-        for (int i = 0; i < kKeys - 1; ++i) GameStat::set状態("proc_" + std::to_string(i) + "入力成功", true);
+        if (GameStat::instance()->状態リスト().size() != static_cast<size_t>(keys)) {
+            state.SkipWithError("the stored state did not load");
+            return;
+        }
 
         const std::string raw = dir + "/raw.bin";
         double saveSeconds = 0, rawSeconds = 0;
@@ -77,7 +86,7 @@ void BM_GameStatSave300Keys(benchmark::State& state) {
             rawSeconds += std::chrono::duration<double>(t3 - t2).count();
         }
         const double iterations = static_cast<double>(state.iterations());
-        state.counters["keys"] = kKeys;
+        state.counters["keys"] = keys;
         state.counters["stored_bytes"] = static_cast<double>(storedBytes);
         state.counters["save_us"] = saveSeconds / iterations * 1e6;
         state.counters["raw_us"] = rawSeconds / iterations * 1e6;
@@ -86,6 +95,6 @@ void BM_GameStatSave300Keys(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_GameStatSave300Keys)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameStatSave)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
