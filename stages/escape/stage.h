@@ -68,7 +68,7 @@ public:
     plat::Routine run(const Steps& steps);
     // Applies steps at once: waits are skipped (the replay shows the end look).
     void apply(const Steps& steps);
-    bool holds(const std::vector<Test>& tests) const;
+    bool holds(const std::vector<Condition>& tests) const;
 
     // The table families, one row each.
     void move(const Move& row);
@@ -87,10 +87,13 @@ public:
     int& pressCounter(const SequenceLock& lock) { return this->*lock.counter; }
     PressRecord& pressRecord(const SequenceLock& lock) { return this->*lock.record; }
 
+    // One step that neither waits nor branches; false when the sequence ends here ("end").
+    bool applyStep(const Step& step);
+    // The stage's own action of that name (an empty sequence, logged, when there is none).
+    plat::Routine action(const std::string& name);
+    void startAction(const std::string& name);
+
 private:
-    // One step; returns false when the sequence ends here ("end").
-    bool applyOne(const Step& step);
-    void callAction(const std::string& name);
 
     const StageTables& tables_;
 };

@@ -31,7 +31,7 @@
 // A and B of a range differ only in their last two digits. Names hold no spaces.
 namespace escape {
 
-struct Test {
+struct Condition {
     enum Kind { Key, Item, Shown };
     Kind kind;
     std::string name;
@@ -48,7 +48,7 @@ struct Step {
     std::string text;   // AddPath: the picture path; Value: the text
     double seconds = 0; // Wait
     bool level3 = false;  // HintId
-    std::vector<Test> tests;           // If: all must hold
+    std::vector<Condition> tests;           // If: all must hold
     std::vector<Step> then, otherwise;  // If
 };
 

@@ -2,6 +2,16 @@
 
 namespace st0tables {
 
+using escape::CloseUp;
+using escape::Move;
+using escape::PickUp;
+
+static const Move kMoves[] = {
+    {"移動_bg01_右", "bg_02"}, {"移動_bg02_右", "bg_03"}, {"移動_bg03_右", "bg_04"}, {"移動_bg04_右", "bg_01"},
+    {"移動_bg01_左", "bg_04"}, {"移動_bg02_左", "bg_01"}, {"移動_bg03_左", "bg_02"}, {"移動_bg04_左", "bg_03"},
+    {"透明_bg04_3_2", "bg_05"}, {"移動_bg05_back", "bg_04"},
+};
+
 static const CloseUp kCloseUps[] = {
     {"透明_bg01_1", "up_01_cen"},
     {"透明_bg01_2", "up_01_left"},
@@ -98,8 +108,13 @@ static const PickUp kPickUps[] = {
     {"透明_01_left_left_itm03", "hook", "01_left_left_itm03"},
     {"透明_05_temae_itm", "bou", "05_temae_itm"},
     {"透明_01_temae_itm", "minikey", "01_temae_itm"},
+    // The wrench parts in the sand: every frame of the digging goes, and the hint id stays.
+    {"透明_02_cen_sand_2", "wrench_parts", "02_cen_sand_ani00", "",
+     "-02_cen_sand_ani01; -02_cen_sand_ani02; -02_cen_sand_ani03; -02_cen_sand_ani04; -02_cen_sand_ani06; "
+     "-02_cen_sand_ani05"},
 };
 
+std::span<const Move> moves() { return kMoves; }
 std::span<const CloseUp> closeUps() { return kCloseUps; }
 std::span<const PickUp> pickUps() { return kPickUps; }
 

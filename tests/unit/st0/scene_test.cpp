@@ -6,10 +6,14 @@
 
 #include "platform/core/scene_file.h"
 #include "stages/st0/st0.h"
-#include "stages/st0/steps.h"
 #include "stages/st0/tables.h"
 
 using namespace st0tables;
+using escape::dialFace;
+using escape::errorFlash;
+using escape::lockOpener;
+using escape::lockView;
+using escape::pressFlash;
 
 namespace {
 
@@ -70,7 +74,7 @@ std::set<std::string> St0Scene::duplicates_;
 
 // The hint button is the shell's; every other bound object is the stage's own.
 TEST_F(St0Scene, EveryBoundNameExistsOnceAsAZone) {
-    for (const auto& b : st0::bindings()) {
+    for (const auto& b : escape::EscapeStage::bindings(st0::stageTables())) {
         if (b.name == "HELPTESTボタン") continue;
         const Loaded* l = at(b.name);
         ASSERT_NE(l, nullptr) << b.name;
@@ -80,23 +84,18 @@ TEST_F(St0Scene, EveryBoundNameExistsOnceAsAZone) {
 }
 
 TEST_F(St0Scene, EveryNameTheStepsUseExists) {
-    std::vector<const char*> texts;
-    for (const auto& r : replayRules()) texts.push_back(r.effects);
-    texts.push_back(barRule().effects);
-    for (const auto& u : itemUses()) texts.push_back(u.then);
-    texts.push_back(umbrellaRefusal());
-    using K = st0steps::Step::Kind;
-    for (const char* t : texts) {
-        for (const auto& s : st0steps::parse(t).steps) {
+    using K = escape::Step::Kind;
+    for (const auto& [where, t] : escape::stepTexts(st0::stageTables())) {
+        escape::forEachStep(escape::parse(t).steps, [&, t = t](const escape::Step& s) {
             if (s.kind == K::Show || s.kind == K::Hide || s.kind == K::On || s.kind == K::Off) {
-                if (s.name == "閉じるボタン") continue;
+                if (s.name == "閉じるボタン") return;
                 EXPECT_NE(at(s.name), nullptr) << s.name << " in " << t;
             }
             if (s.kind == K::Top || s.kind == K::Open) {
                 ASSERT_NE(at(s.name), nullptr) << s.name;
                 EXPECT_TRUE(at(s.name)->view) << s.name;
             }
-        }
+        });
     }
     for (const auto& c : closeUps()) {
         ASSERT_NE(at(c.view), nullptr) << c.view;
@@ -104,14 +103,14 @@ TEST_F(St0Scene, EveryNameTheStepsUseExists) {
     }
     for (const auto& p : pickUps()) EXPECT_NE(at(p.picture), nullptr) << p.picture;
     for (const auto& l : dialLocks()) {
-        for (const char* n : l.lids) EXPECT_NE(at(n), nullptr) << n;
-        EXPECT_NE(at(l.picture), nullptr) << l.picture;
-        EXPECT_TRUE(at(lockView(l.no)) && at(lockView(l.no))->view) << l.no;
+        for (const char* n : l.opening.lids) EXPECT_NE(at(n), nullptr) << n;
+        for (const char* n : l.opening.pictures) EXPECT_NE(at(n), nullptr) << n;
+        EXPECT_TRUE(at(lockView(l)) && at(lockView(l))->view) << l.no;
     }
     for (const auto& l : sequenceLocks()) {
-        EXPECT_NE(at(l.lid), nullptr) << l.lid;
-        EXPECT_NE(at(errorFlash(l.no)), nullptr) << l.no;
-        for (int k = 1; k <= l.buttons; ++k) EXPECT_NE(at(pressFlash(l.no, k)), nullptr) << l.no << "/" << k;
+        for (const char* n : l.opening.lids) EXPECT_NE(at(n), nullptr) << n;
+        EXPECT_NE(at(errorFlash(l)), nullptr) << l.no;
+        for (int k = 1; k <= l.buttons; ++k) EXPECT_NE(at(pressFlash(l, k)), nullptr) << l.no << "/" << k;
     }
     for (const char* v : {"bg_op", "bg_01", "bg_02", "bg_03", "bg_04", "bg_05", "bg_ed", "up_01_cen_key"})
         EXPECT_TRUE(at(v) && at(v)->view) << v;
@@ -122,13 +121,13 @@ TEST_F(St0Scene, EachDialShowsExactlyItsLowestFaceAtLoad) {
     for (const auto& l : dialLocks()) {
         for (int k = 1; k <= l.dials; ++k) {
             int shown = 0;
-            for (int f = l.lowest; f <= l.highest; ++f) {
-                const Loaded* p = at(dialPicture(l, k, f));
-                ASSERT_NE(p, nullptr) << dialPicture(l, k, f);
-                EXPECT_EQ(p->parentView, lockView(l.no));
+            for (int f = l.faces.lowest; f <= l.faces.highest; ++f) {
+                const Loaded* p = at(dialFace(l, k, f));
+                ASSERT_NE(p, nullptr) << dialFace(l, k, f);
+                EXPECT_EQ(p->parentView, lockView(l));
                 if (!p->shown) continue;
                 ++shown;
-                EXPECT_EQ(f, l.lowest) << dialPicture(l, k, f);
+                EXPECT_EQ(f, l.faces.lowest) << dialFace(l, k, f);
             }
             EXPECT_EQ(shown, 1) << "lock " << l.no << " dial " << k;
         }
@@ -146,19 +145,19 @@ TEST_F(St0Scene, LoadStateMatchesWhatTheReplayStartsFrom) {
         EXPECT_FALSE(at(p.zone)->shown || at(p.zone)->tappable) << p.zone;
         EXPECT_FALSE(at(p.picture)->shown) << p.picture;
     }
-    const std::set<int> laterOpeners = {6, 9, 12, 19, 20};
+    const std::set<std::string> laterOpeners = {"06", "09", "12", "19", "20"};
     for (const auto& l : dialLocks()) {
-        const Loaded* o = at(lockOpener(l.no));
+        const Loaded* o = at(lockOpener(l));
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->shown && o->tappable, laterOpeners.count(l.no) == 0) << l.no;
         // A second lid is put in place by an earlier step, so only the first is there at load.
-        EXPECT_TRUE(at(l.lids.front())->shown) << l.no;
-        EXPECT_FALSE(at(l.zone)->tappable) << l.zone;
+        EXPECT_TRUE(at(l.opening.lids.front())->shown) << l.no;
+        EXPECT_FALSE(at(l.opening.zone)->tappable) << l.opening.zone;
     }
     for (const auto& l : sequenceLocks()) {
-        EXPECT_TRUE(at(lockOpener(l.no))->tappable) << l.no;
-        EXPECT_FALSE(at(errorFlash(l.no))->shown);
-        EXPECT_TRUE(at(l.lid)->shown) << l.lid;
+        EXPECT_TRUE(at(lockOpener(l))->tappable) << l.no;
+        EXPECT_FALSE(at(errorFlash(l))->shown);
+        EXPECT_TRUE(at(l.opening.lids.front())->shown) << l.no;
     }
     for (const char* off : {"透明_bg04_3_2", "透明_オールクリアー", "透明_01_cen_3", "透明_05_cen_2", "透明_02_cen_sand_2"})
         EXPECT_FALSE(at(off)->tappable) << off;

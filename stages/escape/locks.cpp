@@ -1,0 +1,187 @@
+#include "stages/escape/locks.h"
+
+#include <cstdio>
+
+#include "env/game_env.h"
+#include "framework/game_stat.h"
+#include "platform/core/engine.h"
+#include "stages/escape/stage.h"
+
+using com::quorbel::GameEnv;
+using com::quorbel::adv::GameStat;
+using com::quorbel::adv::SceneObject;
+
+namespace escape {
+namespace {
+
+std::string two(int n) {
+    char b[12];
+    std::snprintf(b, sizeof b, "%02d", n);
+    return b;
+}
+
+void on(const std::string& n, bool b) { SceneObject::Find(n)->setアクティブ(b); }
+void show(const std::string& n, bool b) { SceneObject::Find(n)->set表示可(b, false); }
+
+void open(const Opening& o) {
+    for (const char* lid : o.lids) show(lid, false);
+    for (const char* p : o.pictures) show(p, true);
+}
+
+void switchAll(const SequenceLock& l, bool b) {
+    for (int k = 1; k <= l.buttons; ++k)
+        for (const std::string& z : buttonZones(l, k)) on(z, b);
+}
+
+}  // namespace
+
+std::string lockName(const char* pattern, std::string_view no, int dial, int face, int button) {
+    const std::pair<std::string_view, std::string> fills[] = {
+        {"{no}", std::string(no)}, {"{dd}", two(dial)}, {"{d}", std::to_string(dial)},
+        {"{ff}", two(face)},       {"{f}", std::to_string(face)}, {"{k}", std::to_string(button)},
+    };
+    std::string out;
+    std::string_view p = pattern;
+    while (!p.empty()) {
+        bool filled = false;
+        for (const auto& [mark, value] : fills) {
+            if (p.substr(0, mark.size()) != mark) continue;
+            out += value;
+            p.remove_prefix(mark.size());
+            filled = true;
+            break;
+        }
+        if (!filled) {
+            out += p.front();
+            p.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+bool storePress(PressRecord& record, int n, int k) {
+    if (n < 1 || n >= kPressSlots) return false;
+    record[static_cast<size_t>(n)] = k;
+    return true;
+}
+
+std::string lockView(const DialLock& l) { return lockName(l.names->view, l.no); }
+std::string lockView(const SequenceLock& l) { return lockName(l.names->view, l.no); }
+std::string lockOpener(const DialLock& l) { return lockName(l.names->opener, l.no); }
+std::string lockOpener(const SequenceLock& l) { return lockName(l.names->opener, l.no); }
+std::string dialZone(const DialLock& l, int dial) { return lockName(l.names->dialZone, l.no, dial); }
+std::string dialFace(const DialLock& l, int dial, int face) { return lockName(l.names->face, l.no, dial, face); }
+std::string confirmButton(const DialLock& l) { return lockName(l.names->confirm, l.no); }
+std::string sequenceButton(const SequenceLock& l, int k) { return lockName(l.names->button, l.no, 0, 0, k); }
+std::string pressFlash(const SequenceLock& l, int k) { return lockName(l.names->flash, l.no, 0, 0, k); }
+std::string errorFlash(const SequenceLock& l) { return lockName(l.names->errorFlash, l.no); }
+
+std::vector<std::string> buttonZones(const SequenceLock& l, int k) {
+    std::vector<std::string> zones{sequenceButton(l, k)};
+    if (k >= 1 && static_cast<size_t>(k) <= l.extraZones.size())
+        for (const char* z : l.extraZones[static_cast<size_t>(k - 1)]) zones.emplace_back(z);
+    return zones;
+}
+
+void EscapeStage::dialOpener(const DialLock& lock) { showTop(lockView(lock)); }
+
+void EscapeStage::dialTap(const DialLock& lock, int dial) {
+    if (lock.tapClosesLine) closeLine();
+    GameEnv::se再生("push");
+    const auto face = dial::shownFace(lock.faces, [&](int f) { return SceneObject::Find(dialFace(lock, dial, f))->表示可(); });
+    if (!face) return;
+    show(dialFace(lock, dial, *face), false);
+    show(dialFace(lock, dial, dial::successor(lock.faces, *face)), true);
+}
+
+plat::Routine EscapeStage::confirm(const DialLock& lock) {
+    const plat::Weak<EscapeStage> self(this);
+    closeLine();
+    for (const char* answer : lock.answer) {
+        if (!SceneObject::Find(answer)->表示可()) {
+            GameEnv::se再生("false");
+            co_return;
+        }
+    }
+    GameEnv::se再生("true");
+    GameStat::set状態(lock.key, true);
+    on("閉じるボタン", false);
+    on(confirmButton(lock), false);
+    on(lockOpener(lock), false);
+    co_await plat::wait_seconds(lock.waits.first);
+    if (!self) co_return;
+    close();
+    on("閉じるボタン", false);
+    co_await plat::wait_seconds(lock.waits.second);
+    if (!self) co_return;
+    open(lock.opening);
+    co_await plat::wait_seconds(lock.waits.third);
+    if (!self) co_return;
+    on("閉じるボタン", true);
+    if (*lock.opening.zone) on(lock.opening.zone, true);
+    co_await run(steps(lock.after));
+}
+
+void EscapeStage::sequenceOpener(const SequenceLock& lock) {
+    showTop(lockView(lock));
+    if (lock.openerResets) pressCounter(lock) = 0;
+}
+
+plat::Routine EscapeStage::press(const SequenceLock& lock, int button) {
+    const plat::Weak<EscapeStage> self(this);
+    GameEnv::se再生("push");
+    closeLine();
+    int n = ++pressCounter(lock);
+    const std::string zone = sequenceButton(lock, button);
+    on(zone, false);
+    show(pressFlash(lock, button), true);
+    co_await plat::wait_seconds(lock.flash);
+    if (!self) co_return;
+    show(pressFlash(lock, button), false);
+    if (lock.pressNumber == PressNumber::afterFlash) n = pressCounter(lock);
+    // A press outside the record stores nothing and starts no check.
+    const bool stored = storePress(pressRecord(lock), n, button);
+    if (stored && n == static_cast<int>(lock.answer.size())) {
+        if (plat::Engine* e = plat::Engine::current()) (void)e->startRoutine(this, check(lock));
+        if (!lock.lastButtonBack) co_return;
+    }
+    on(zone, true);
+}
+
+plat::Routine EscapeStage::check(const SequenceLock& lock) {
+    const plat::Weak<EscapeStage> self(this);
+    const PressRecord& record = pressRecord(lock);
+    bool right = true;
+    for (size_t i = 0; i < lock.answer.size() && right; ++i)
+        right = i + 1 < record.size() && record[i + 1] == lock.answer[i];
+    if (!right) {
+        GameEnv::se再生("false");
+        pressCounter(lock) = 0;
+        switchAll(lock, false);
+        show(errorFlash(lock), true);
+        co_await plat::wait_seconds(lock.errorFlash);
+        if (!self) co_return;
+        switchAll(lock, true);
+        show(errorFlash(lock), false);
+        co_return;
+    }
+    GameEnv::se再生("true");
+    GameStat::set状態(lock.key, true);
+    on("閉じるボタン", false);
+    on(lockOpener(lock), false);
+    if (lock.buttonsOffOnRight) switchAll(lock, false);
+    co_await plat::wait_seconds(lock.waits.first);
+    if (!self) co_return;
+    close();
+    on("閉じるボタン", false);
+    co_await plat::wait_seconds(lock.waits.second);
+    if (!self) co_return;
+    open(lock.opening);
+    co_await plat::wait_seconds(lock.waits.third);
+    if (!self) co_return;
+    if (*lock.opening.zone) on(lock.opening.zone, true);
+    on("閉じるボタン", true);
+    co_await run(steps(lock.after));
+}
+
+}  // namespace escape

@@ -1,0 +1,39 @@
+#include "stages/escape/tables.h"
+
+#include <string>
+
+namespace escape {
+
+std::string Items::id(std::string_view name) const { return "z_itm_" + std::string(name); }
+std::string Items::key(std::string_view name) const { return "itm_" + std::string(name); }
+
+std::string Items::picture(std::string_view name) const {
+    std::string_view picture = name;
+    for (const SharedPicture& s : shared)
+        if (name == s.item) picture = s.picture;
+    return "Images/Stage/" + std::string(folder) + "/itm_" + std::string(picture);
+}
+
+std::vector<StepText> stepTexts(const StageTables& t) {
+    std::vector<StepText> out;
+    auto add = [&](std::string where, const char* text) {
+        if (text && *text) out.push_back({std::move(where), text});
+    };
+    add("replay start", t.replay.start);
+    for (const ReplayRule& r : t.replay.rules) add(std::string("replay ") + r.key, r.effects);
+    for (const PickUp& p : t.pickUps) {
+        add(std::string("pick-up ") + p.zone, p.extra);
+        add(std::string("pick-up hint ") + p.zone, p.hint);
+    }
+    for (const ItemUse& u : t.itemUses) {
+        add(std::string("item use ") + u.zone, u.then);
+        add(std::string("wrong item ") + u.zone, u.wrong);
+    }
+    for (const StepRow& r : t.stepRows) add(std::string("steps ") + r.zone, r.steps);
+    for (const Combination& c : t.combinations) add(std::string("combination ") + c.zone, c.hint);
+    for (const DialLock& l : t.dialLocks) add(std::string("lock ") + l.no, l.after);
+    for (const SequenceLock& l : t.sequenceLocks) add(std::string("lock ") + l.no, l.after);
+    return out;
+}
+
+}  // namespace escape
