@@ -25,11 +25,21 @@ bool allDigits(std::string_view s) {
     return true;
 }
 
-constexpr const char* kHelp = "type a number to tap it, w to wait a second, q to quit";
+constexpr const char* kHelp = "type a number to tap it, w to wait a second, n to show names, q to quit";
 
 }  // namespace
 
-std::string ConsoleFrontend::format(const frontend::ScreenSummary& s) {
+std::string ConsoleFrontend::label(const frontend::Tappable& t, bool names) {
+    std::string out;
+    if (!t.icon.empty()) out += t.icon + " ";
+    out += t.caption.empty() ? t.name : t.caption;
+    if (!t.mark.empty()) out += " 〔" + t.mark + "〕";
+    if (names && !t.caption.empty()) out += "  (" + t.name + ")";
+    if (names && !t.picture.empty() && t.picture != t.name) out += " [" + t.picture + "]";
+    return out;
+}
+
+std::string ConsoleFrontend::format(const frontend::ScreenSummary& s, bool names) {
     std::string out = "== " + (s.scenes.empty() ? std::string("(no scene)") : frontend::joinNames(s.scenes)) + " ==\n";
     if (!s.texts.empty()) {
         out += "texts:\n";
@@ -45,17 +55,14 @@ std::string ConsoleFrontend::format(const frontend::ScreenSummary& s) {
         out += "tap:\n";
         for (size_t i = 0; i < s.tappables.size(); ++i) {
             const auto& t = s.tappables[i];
-            out += "  " + std::to_string(i + 1) + "  " + t.name;
-            if (!t.picture.empty() && t.picture != t.name) out += " [" + t.picture + "]";
-            if (!t.caption.empty()) out += " \"" + t.caption + "\"";
-            out += "\n";
+            out += "  " + std::to_string(i + 1) + "  " + label(t, names) + "\n";
         }
     }
     return out;
 }
 
 void ConsoleFrontend::print(const frontend::ScreenSummary& s) {
-    out_ << format(s) << kHelp << std::endl;
+    out_ << format(s, names_) << kHelp << std::endl;
     shown_ = s;
     shownAny_ = true;
     shownAt_ = engine_.time();
@@ -66,6 +73,11 @@ ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
     if (line == "q" || line == "quit") return Reply::Quit;
     if (line == "w" || line == "wait") {
         waitUntil_ = engine_.time() + 1.0;
+        return Reply::Continue;
+    }
+    if (line == "n" || line == "names") {
+        names_ = !names_;
+        print(frontend::summarise(engine_));
         return Reply::Continue;
     }
     if (line.empty()) {
@@ -79,10 +91,10 @@ ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
             return Reply::Continue;
         }
         const auto& t = shown_.tappables[n - 1];
-        out_ << "tap " << n << ": " << t.name << std::endl;
+        out_ << "tap " << n << ": " << label(t, names_) << std::endl;
         // Names now: the tap's frame may change the scene, and what it hit dies with the old one.
         const HitResult h = engine_.hitTest(t.centre);
-        tapButton_ = h.button ? h.button->node().name() : "";
+        tapButton_ = !h.button ? "" : h.button->node().name() == t.name ? label(t, names_) : h.button->node().name();
         tapHit_ = h.hit ? h.hit->name() : "";
         engine_.queueTap(t.centre);
         tapPending_ = true;

@@ -10,8 +10,9 @@
 namespace plat::console {
 
 // The game for terminals and screen readers. After each frame that changed what the screen
-// shows, it prints the visible texts and a numbered list of what can be tapped; typing a number
-// taps it (through the same hit testing as every tap), `w` waits a second, `q` quits.
+// shows, it prints the visible texts and a numbered list of what can be tapped, by caption;
+// typing a number taps it (through the same hit testing as every tap), `w` waits a second, `n`
+// shows or hides the internal names, `q` quits.
 class ConsoleFrontend {
 public:
     ConsoleFrontend(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -27,7 +28,10 @@ public:
     void afterFrame();
 
     const std::vector<frontend::Tappable>& numbered() const { return shown_.tappables; }
-    static std::string format(const frontend::ScreenSummary& s);
+    // The listing; with names, each entry's scene-object name and picture after its caption.
+    static std::string format(const frontend::ScreenSummary& s, bool names = false);
+    // One entry as a player reads it: icon, caption (the name where there is none), mark.
+    static std::string label(const frontend::Tappable& t, bool names = false);
 
     // While the screen keeps changing, it is printed at most this often (frame time).
     static constexpr double kQuietSeconds = 0.2;
@@ -43,6 +47,7 @@ private:
     bool tapPending_ = false;
     std::string tapButton_, tapHit_;  // what the pending tap reaches, by name
     double waitUntil_ = -1;
+    bool names_ = false;
 };
 
 }  // namespace plat::console

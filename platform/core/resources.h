@@ -1,9 +1,12 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+
+#include "platform/core/appearance.h"
 
 namespace plat {
 
@@ -30,11 +33,21 @@ public:
     std::optional<Sprite> load(std::string_view path) const;
     // The art file for a path, when one exists.
     std::optional<std::string> artFile(std::string_view path) const;
-    void clear() { known_.clear(); }
+    // What a picture shows, for frontends that have no art for it; scene data's look lines set it.
+    void setLook(std::string path, Appearance look) { looks_[std::move(path)] = std::move(look); }
+    const Appearance* look(std::string_view path) const {
+        auto it = looks_.find(path);
+        return it == looks_.end() ? nullptr : &it->second;
+    }
+    void clear() {
+        known_.clear();
+        looks_.clear();
+    }
 
 private:
     std::string assetsDir_ = "assets";
     std::set<std::string, std::less<>> known_;
+    std::map<std::string, Appearance, std::less<>> looks_;
 };
 
 }  // namespace plat

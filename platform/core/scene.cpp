@@ -320,6 +320,7 @@ Scene* SceneManager::instantiate(const SceneDesc& d) {
         Log::error("scene not loaded: " + d.path);
         return nullptr;
     }
+    for (const auto& l : d.looks) Resources::current().setLook(l.picture, l.look);
     Scene* raw = scene.get();
     for (auto& r : roots) raw->addRoot(std::move(r));
     layout(*raw, d);

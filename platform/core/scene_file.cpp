@@ -149,6 +149,33 @@ ParseResult parseSceneText(const std::string& text, const std::string& file) {
             p.err(lineNo, "the file must begin with 'scene PATH'");
             haveHeader = true;
         }
+        if (w[0] == "look") {
+            if (ind != 0) {
+                p.err(lineNo, "'look' stands unindented, outside every node");
+                continue;
+            }
+            if (w.size() < 3 || w[1].empty() || w[1].find('=') != std::string::npos) {
+                p.err(lineNo, "'look' needs a picture path and at least one of caption, icon, mark, color");
+                continue;
+            }
+            Fields f(file + ":" + std::to_string(lineNo));
+            bool ok = true;
+            for (size_t i = 2; i < w.size(); ++i) {
+                auto eq = w[i].find('=');
+                if (eq == std::string::npos || eq == 0) {
+                    p.err(lineNo, "expected key=value, got '" + w[i] + "'");
+                    ok = false;
+                    continue;
+                }
+                f.add(w[i].substr(0, eq), w[i].substr(eq + 1));
+            }
+            LookDesc l{w[1], readAppearance(f), lineNo};
+            for (const auto& e : f.errors()) p.errors.push_back(e);
+            for (const auto& k : f.unread()) p.err(lineNo, "unknown look field '" + k + "'");
+            if (ok && f.errors().empty() && f.unread().empty()) scene->looks.push_back(std::move(l));
+            stack.clear();
+            continue;
+        }
         // Close nodes that this line is not inside of.
         while (!stack.empty() && stack.back().first >= ind) stack.pop_back();
         if (w[0] == "node") {

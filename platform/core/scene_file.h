@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/appearance.h"
 #include "platform/core/node.h"
 
 namespace plat {
@@ -22,6 +23,23 @@ namespace plat {
 //
 // Children and component lines are indented two spaces deeper than their node. Values with
 // spaces are quoted; \" \\ and \n are escapes inside quotes.
+//
+// What a player sees where there is no art (frontends draw the icon with the caption under it,
+// in the colour's box; the console lists the caption; internal names show only in the zone view):
+//
+//   look Images/Stage/st0/drawer_open  caption="引き出し（開いている）" icon=🗄️ color=#8a6a4a
+//   node drawer
+//     Look caption=引き出し icon=🗄️ mark=▲
+//
+//   caption  a few words in the player's language saying what the thing is (or, for a picture
+//            that shows a state, what state: "金庫（閉まっている）")
+//   icon     one emoji, drawn from the colour emoji font
+//   color    #rrggbb or #rrggbbaa: the box behind the icon, in place of the picture's own colour
+//   mark     a short word or glyph a thing shares with what belongs with it (a clue and its lock)
+//
+// A `look` line (unindented, anywhere after the header) gives a picture path its look, for every
+// image that shows that picture, whichever scene it is in; a `Look` component gives its node one.
+// Where both speak, the picture's look wins, so state pictures read as their state.
 struct ComponentDesc {
     std::string type;
     std::vector<std::pair<std::string, std::string>> fields;
@@ -41,12 +59,20 @@ struct LayoutArea {
     float x = 20, y = 160, w = 600, h = 720;  // top-left origin within a view, y down
 };
 
+// What a picture shows where there is no art for it (see the look line above).
+struct LookDesc {
+    std::string picture;
+    Appearance look;
+    int line = 0;
+};
+
 struct SceneDesc {
     std::string file;
     std::string path;  // e.g. "MyGameAsset/Scene/gameenv"
     std::optional<int> build;
     LayoutArea layout;
     std::vector<NodeDesc> roots;
+    std::vector<LookDesc> looks;
 };
 
 struct ParseResult {

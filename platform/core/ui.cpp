@@ -42,6 +42,7 @@ void registerUiComponents() {
     r.add<Text>("Text");
     r.add<Button>("Button");
     r.add<Camera>("Camera");
+    r.add<Look>("Look");
     r.add<Canvas>("Canvas");
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/appearance.h"
 #include "platform/core/node.h"
 #include "platform/core/resources.h"
 
@@ -43,6 +44,13 @@ public:
 
 private:
     std::vector<std::function<void()>> listeners_;
+};
+
+// How a thing looks to a player where there is no art: caption, icon, mark, colour.
+class Look : public Component {
+public:
+    Appearance appearance;
+    void configure(Fields& f) override { appearance = readAppearance(f); }
 };
 
 class Camera : public Component {};

@@ -27,6 +27,9 @@ std::vector<Node*> canvasesInPaintOrder(Engine& engine) {
 }
 
 void addGraphics(const Node& n, std::vector<DrawItem>& out) {
+    // The look goes with the node's first image: one icon and caption per thing.
+    bool lookPlaced = false;
+    const bool tappable = n.getComponent<Button>() != nullptr;
     for (const auto& c : n.components()) {
         auto* g = dynamic_cast<const Graphic*>(c.get());
         if (!g || !g->enabled()) continue;
@@ -34,6 +37,15 @@ void addGraphics(const Node& n, std::vector<DrawItem>& out) {
         item.rect = toScreenRect(n.worldBox());
         item.node = &n;
         item.color = g->color;
+        item.tappable = tappable;
+        Appearance look;
+        if (!lookPlaced && dynamic_cast<const Image*>(g)) {
+            look = appearanceOf(n);
+            lookPlaced = true;
+            item.icon = look.icon;
+            item.caption = look.caption;
+            item.mark = look.mark;
+        }
         if (g->color.a <= 0) {
             item.kind = DrawItem::TapZone;
             item.text = n.name();
@@ -52,12 +64,13 @@ void addGraphics(const Node& n, std::vector<DrawItem>& out) {
                 item.file = *file;
             } else {
                 item.kind = DrawItem::Placeholder;
-                const Color base = placeholderColor(item.path);
-                item.color = {base.r * g->color.r, base.g * g->color.g, base.b * g->color.b, g->color.a};
+                const Color base = look.color.value_or(placeholderColor(item.path));
+                item.color = {base.r * g->color.r, base.g * g->color.g, base.b * g->color.b, base.a * g->color.a};
                 item.text = pictureLabel(item.path);
             }
         } else {
             item.kind = DrawItem::Fill;
+            if (look.color) item.color = {look.color->r, look.color->g, look.color->b, look.color->a * g->color.a};
         }
         out.push_back(std::move(item));
     }

@@ -38,6 +38,10 @@ struct DrawItem {
     std::string path;   // Picture, Placeholder: the picture path
     std::string file;   // Picture: the art file
     int fontSize = 0;   // Label
+    // What a player is shown of the thing in place of art (Fill, Placeholder, TapZone): an icon
+    // with a caption under it, and a mark in the corner. Empty when the data gives none.
+    std::string icon, caption, mark;
+    bool tappable = false;  // its node has a button: the zone view outlines it with its name
     const Node* node = nullptr;
 };
 
@@ -48,7 +52,7 @@ std::vector<DrawItem> collectDrawList(Engine& engine);
 
 // A calm colour of its own for each picture path, the same on every run.
 Color placeholderColor(std::string_view path);
-// What a placeholder says: the last component of the path.
+// What the zone view writes on a picture: the last component of the path.
 std::string pictureLabel(std::string_view path);
 
 }  // namespace plat::frontend

@@ -25,6 +25,24 @@ std::string captionOf(const Node& n) {
     return "";
 }
 
+// The look a player sees for a tap target: its own, else the first one shown among its children
+// (an item cell shows its item's).
+Appearance lookOf(const Node& n) {
+    Appearance a = appearanceOf(n);
+    if (!a.caption.empty() || !a.icon.empty()) return a;
+    for (const auto& child : n.children()) {
+        if (!child->activeSelf()) continue;
+        const Image* image = child->getComponent<Image>();
+        if (image && !image->enabled()) continue;
+        Appearance c = lookOf(*child);
+        if (!c.caption.empty() || !c.icon.empty()) {
+            if (c.mark.empty()) c.mark = a.mark;
+            return c;
+        }
+    }
+    return a;
+}
+
 }  // namespace
 
 std::vector<std::string> loadedSceneNames(Engine& engine) {
@@ -43,7 +61,8 @@ std::vector<Tappable> tappables(Engine& engine) {
             const ScreenRect r = toScreenRect(n.worldBox());
             const ScreenPoint centre{r.cx(), r.cy()};
             if (engine.hitTest(centre).button != b) return;
-            Tappable t{n.name(), "", captionOf(n), centre};
+            const Appearance look = lookOf(n);
+            Tappable t{n.name(), "", look.caption.empty() ? captionOf(n) : look.caption, look.icon, look.mark, centre};
             if (auto* image = n.getComponent<Image>(); image && image->sprite) t.picture = pictureLabel(image->sprite->path);
             out.push_back(std::move(t));
         },

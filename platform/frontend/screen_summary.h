@@ -11,11 +11,14 @@ namespace plat::frontend {
 struct Tappable {
     std::string name;
     std::string picture;  // label of its picture; empty when it has none
-    std::string caption;  // its own or its children's text; empty when none
+    // What a player reads for it: the caption of its look (or of the first look among its
+    // children), else its own or its children's text; empty when none.
+    std::string caption;
+    std::string icon, mark;  // of the same look
     ScreenPoint centre;
     bool operator==(const Tappable& o) const {
-        return name == o.name && picture == o.picture && caption == o.caption && centre.x == o.centre.x &&
-               centre.y == o.centre.y;
+        return name == o.name && picture == o.picture && caption == o.caption && icon == o.icon && mark == o.mark &&
+               centre.x == o.centre.x && centre.y == o.centre.y;
     }
 };
 

@@ -56,4 +56,15 @@ std::optional<std::string> findLabelFont() {
     return std::nullopt;
 }
 
+std::optional<std::string> findEmojiFont() {
+    if (const char* env = std::getenv("PORUMEA_EMOJI_FONT"); env && isFile(env)) return std::string(env);
+    const std::string known = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+    if (isFile(known)) return known;
+    const std::string out = fcMatch("Noto Color Emoji");
+    const std::string file = out.substr(0, out.find('\n'));
+    // fontconfig answers with some font whatever is asked; only an emoji font will do.
+    if (file.find("Emoji") != std::string::npos && isFile(file)) return file;
+    return std::nullopt;
+}
+
 }  // namespace plat::sdl

@@ -9,5 +9,7 @@ namespace plat::sdl {
 std::optional<std::string> findJapaneseFont();
 // The usual sans-serif font, for the frontend's own ASCII labels.
 std::optional<std::string> findLabelFont();
+// A colour emoji font for icons: PORUMEA_EMOJI_FONT, else Noto Color Emoji where installed.
+std::optional<std::string> findEmojiFont();
 
 }  // namespace plat::sdl

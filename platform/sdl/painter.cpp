@@ -20,6 +20,17 @@ constexpr Color kBars{0, 0, 0, 1};
 constexpr Color kBackground{0.11f, 0.11f, 0.13f, 1};
 constexpr Color kZone{1, 0.25f, 0.78f, 1};
 constexpr Color kInk{0.12f, 0.12f, 0.14f, 1};
+constexpr Color kPaper{0.97f, 0.97f, 0.98f, 1};
+constexpr Color kMark{1, 0.85f, 0.29f, 1};
+
+// Dark ink on light boxes, light ink on dark ones and on the room behind an invisible zone.
+Color inkFor(Color box) {
+    if (box.a < 0.5f) return kPaper;
+    const float luma = 0.299f * box.r + 0.587f * box.g + 0.114f * box.b;
+    return luma > 0.55f ? kInk : kPaper;
+}
+
+bool startsWithEmoji(const std::string& s) { return !s.empty() && static_cast<unsigned char>(s[0]) >= 0xF0; }
 
 }  // namespace
 
@@ -86,15 +97,70 @@ void Painter::disc(const frontend::ScreenRect& r, Color c) {
     SDL_RenderGeometry(renderer_, nullptr, v, kSegments + 2, indices, kSegments * 3);
 }
 
-void Painter::placeholder(const frontend::DrawItem& item) {
+void Painter::placeholder(const frontend::DrawItem& item, bool showZones) {
     fill(item.rect, item.color);
     if (item.rect.w * box_.scale < 4 || item.rect.h * box_.scale < 4) return;
     outline(item.rect, darker(item.color, 0.7f), 1);
-    Color ink = kInk;
+    // The picture's path is for the people making the game, not for a player.
+    if (!showZones || item.tappable) return;
+    Color ink = inkFor(item.color);
     ink.a = item.color.a;
     const float pad = 4;
-    text(item.text, {item.rect.x + pad, item.rect.y + pad, item.rect.w - 2 * pad, item.rect.h - 2 * pad}, ink, 16, false,
+    text(item.text, {item.rect.x + pad, item.rect.y + pad, item.rect.w - 2 * pad, item.rect.h - 2 * pad}, ink, 14, false,
          false, true);
+}
+
+bool Painter::icon(const std::string& emoji, const frontend::ScreenRect& r, float alpha) {
+    TextCache::Rendered t = texts_.icon(emoji);
+    if (!t.texture || t.w <= 0 || t.h <= 0 || r.w <= 0 || r.h <= 0) return false;
+    const float scale = std::min(r.w / t.w, r.h / t.h) * box_.scale;
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, channel(alpha));
+    const float w = t.w * scale, h = t.h * scale;
+    SDL_FRect dst{box_.windowX(r.cx()) - w / 2, box_.windowY(r.cy()) - h / 2, w, h};
+    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    return true;
+}
+
+void Painter::look(const frontend::DrawItem& item) {
+    const frontend::ScreenRect& r = item.rect;
+    if (r.w < 8 || r.h < 8) return;
+    const float alpha = item.kind == frontend::DrawItem::TapZone ? 1.f : std::max(item.color.a, 0.6f);
+    Color ink = inkFor(item.color);
+    ink.a = alpha;
+    if (!item.icon.empty() && !item.caption.empty() && r.w >= 2.2f * r.h) {
+        // A wide button: the icon on the left, the caption beside it.
+        const float side = std::min(r.h * 0.7f, 90.f);
+        const float size = std::clamp(r.h * 0.42f, 14.f, 40.f);
+        const float gap = side * 0.25f;
+        const float textW = std::min(r.w - side - 3 * gap, size * 0.95f * static_cast<float>(item.caption.size()) / 3.f + size);
+        const float left = r.cx() - (side + gap + textW) / 2;
+        icon(item.icon, {left, r.cy() - side / 2, side, side}, alpha);
+        text(item.caption, {left + side + gap, r.y, textW, r.h}, ink, size, true, false);
+    } else if (!item.icon.empty()) {
+        const float captionH = item.caption.empty() ? 0.f : std::clamp(r.h * 0.26f, 16.f, 40.f);
+        const float side = std::min({r.w * 0.8f, (r.h - captionH) * 0.86f, 160.f});
+        const frontend::ScreenRect area{r.x, r.y, r.w, r.h - captionH};
+        icon(item.icon, {area.cx() - side / 2, area.cy() - side / 2, side, side}, alpha);
+        if (captionH > 0)
+            text(item.caption, {r.x, r.y + r.h - captionH - 2, r.w, captionH}, ink, captionH * 0.72f, true, true);
+    } else if (!item.caption.empty()) {
+        text(item.caption, {r.x + 2, r.y, r.w - 4, r.h}, ink, std::clamp(r.h * 0.3f, 14.f, 32.f), true, true);
+    }
+    if (!item.mark.empty()) {
+        const float side = std::clamp(std::min(r.w, r.h) * 0.3f, 20.f, 44.f);
+        const frontend::ScreenRect badge{r.x + r.w - side - 2, r.y + 2, side, side};
+        fill(badge, kMark);
+        outline(badge, darker(kMark, 0.5f), 1);
+        if (!startsWithEmoji(item.mark) || !icon(item.mark, {badge.x + 2, badge.y + 2, side - 4, side - 4}, 1))
+            text(item.mark, badge, kInk, side * 0.62f, true, false);
+    }
+}
+
+void Painter::zone(const frontend::DrawItem& item) {
+    outline(item.rect, kZone, 2);
+    const std::string name = item.node ? item.node->name() : item.text;
+    text(name, {item.rect.x + 3, item.rect.y + 3, item.rect.w - 6, item.rect.h - 6}, kZone, 14, false, false, true);
 }
 
 void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend::Letterbox& box, bool showZones) {
@@ -112,11 +178,17 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
     SDL_RenderSetClipRect(renderer_, &clip);
     fill({0, 0, frontend::kReferenceWidth, frontend::kReferenceHeight}, kBackground);
 
+    std::vector<const DrawItem*> zones;
     for (const auto& item : items) {
         if (!item.rect.intersectsScreen()) continue;
+        const bool hasLook = !item.icon.empty() || !item.caption.empty() || !item.mark.empty();
+        if (showZones && (item.tappable || item.kind == DrawItem::TapZone) &&
+            (zones.empty() || !item.node || zones.back()->node != item.node))
+            zones.push_back(&item);
         switch (item.kind) {
             case DrawItem::Fill:
                 fill(item.rect, item.color);
+                if (hasLook) look(item);
                 break;
             case DrawItem::Picture:
                 if (SDL_Texture* t = pictures_.get(item.file)) {
@@ -131,21 +203,19 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
                     const Color base = frontend::placeholderColor(item.path);
                     stand.color = {base.r * item.color.r, base.g * item.color.g, base.b * item.color.b, item.color.a};
                     stand.text = frontend::pictureLabel(item.path);
-                    placeholder(stand);
+                    placeholder(stand, showZones);
+                    if (hasLook) look(stand);
                 }
                 break;
             case DrawItem::Placeholder:
-                placeholder(item);
+                placeholder(item, showZones);
+                if (hasLook) look(item);
                 break;
             case DrawItem::Label:
                 text(item.text, item.rect, item.color, static_cast<float>(item.fontSize), true, true);
                 break;
             case DrawItem::TapZone:
-                if (showZones) {
-                    outline(item.rect, kZone, 2);
-                    text(item.text, {item.rect.x + 3, item.rect.y + 3, item.rect.w - 6, item.rect.h - 6}, kZone, 14,
-                         false, false, true);
-                }
+                if (hasLook) look(item);
                 break;
             case DrawItem::AdBanner:
                 fill(item.rect, item.color);
@@ -162,6 +232,8 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
                 break;
         }
     }
+    // Outlines over everything, so a name is never hidden under the next picture.
+    for (const DrawItem* z : zones) zone(*z);
     if (showZones)
         text("F1: tap zones shown", {8, 8, 400, 30}, kZone, 16, false, false, true);
     SDL_RenderSetClipRect(renderer_, nullptr);

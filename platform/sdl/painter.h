@@ -11,8 +11,9 @@ namespace plat::sdl {
 class PictureCache;
 class TextCache;
 
-// Paints a drawing list through the letterbox: pictures, labelled placeholder boxes, texts, ad
-// overlays, particles; tap zones as outlines with their names when asked.
+// Paints a drawing list through the letterbox: pictures; boxes of their look's colour with its
+// icon, caption and mark where there is no art; texts, ad overlays, particles. Internal names
+// only in the zone view, which outlines every tap target with its name.
 class Painter {
 public:
     Painter(SDL_Renderer* renderer, PictureCache& pictures, TextCache& texts)
@@ -27,7 +28,13 @@ private:
     void text(const std::string& s, const frontend::ScreenRect& r, Color c, float size, bool centred, bool wrap,
               bool label = false);
     void disc(const frontend::ScreenRect& r, Color c);
-    void placeholder(const frontend::DrawItem& item);
+    void placeholder(const frontend::DrawItem& item, bool showZones);
+    // The icon with the caption under it and the mark in the corner, in the item's box.
+    void look(const frontend::DrawItem& item);
+    // An emoji scaled to fit r, centred; false when it could not be drawn.
+    bool icon(const std::string& emoji, const frontend::ScreenRect& r, float alpha);
+    // The zone view: the outline of a tap target with its name.
+    void zone(const frontend::DrawItem& item);
 
     SDL_Renderer* renderer_;
     PictureCache& pictures_;

@@ -10,8 +10,17 @@
 
 namespace plat::sdl {
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, std::string labelFontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), labelFontFile_(std::move(labelFontFile)) {
+namespace {
+// The one size Noto Color Emoji's bitmaps come in.
+constexpr int kEmojiSize = 109;
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, std::string labelFontFile,
+                     std::string emojiFontFile)
+    : renderer_(renderer),
+      fontFile_(std::move(fontFile)),
+      labelFontFile_(std::move(labelFontFile)),
+      emojiFontFile_(std::move(emojiFontFile)) {
     if (fontFile_.empty()) return;
     if (TTF_Init() != 0) {
         Log::error(std::string("window: cannot start the font renderer: ") + TTF_GetError());
@@ -35,6 +44,9 @@ TTF_Font* TextCache::font(const std::string& file, int pixelSize) {
     if (!f && file == fontFile_) {
         Log::error("window: cannot open the font " + file + ": " + TTF_GetError() + "; texts are not drawn");
         usable_ = false;
+    } else if (!f && file == emojiFontFile_) {
+        Log::error("window: cannot open the emoji font " + file + ": " + TTF_GetError() + "; icons are not drawn");
+        emojiFontFile_.clear();
     } else if (!f) {
         Log::error("window: cannot open the font " + file + ": " + TTF_GetError() + "; labels use the game's font");
         labelFontFile_.clear();
@@ -51,7 +63,7 @@ TextCache::Rendered TextCache::get(const std::string& text, int pixelSize, int w
     wrapWidth = std::max(wrapWidth, 0);
     const bool latin = face == Face::Label && !labelFontFile_.empty() &&
                        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    auto key = std::make_tuple(text, pixelSize, wrapWidth, latin);
+    auto key = std::make_tuple(text, pixelSize, wrapWidth, latin ? 1 : 0);
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.used = true;
         return it->second.r;
@@ -61,6 +73,27 @@ TextCache::Rendered TextCache::get(const std::string& text, int pixelSize, int w
         SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                         static_cast<Uint32>(wrapWidth));
         if (s) {
+            e.r.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.r.w = s->w;
+            e.r.h = s->h;
+            SDL_FreeSurface(s);
+            if (e.r.texture) SDL_SetTextureBlendMode(e.r.texture, SDL_BLENDMODE_BLEND);
+        }
+    }
+    entries_[key] = e;
+    return e.r;
+}
+
+TextCache::Rendered TextCache::icon(const std::string& emoji) {
+    if (!usable_ || emojiFontFile_.empty() || emoji.empty()) return {};
+    auto key = std::make_tuple(emoji, kEmojiSize, 0, 2);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.used = true;
+        return it->second.r;
+    }
+    Entry e;
+    if (TTF_Font* f = font(emojiFontFile_, kEmojiSize)) {
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, emoji.c_str(), SDL_Color{255, 255, 255, 255})) {
             e.r.texture = SDL_CreateTextureFromSurface(renderer_, s);
             e.r.w = s->w;
             e.r.h = s->h;

@@ -14,7 +14,8 @@ namespace plat::sdl {
 // names), when plain ASCII, a Latin one whose low glyphs such as '_' are not cut off.
 class TextCache {
 public:
-    TextCache(SDL_Renderer* renderer, std::string fontFile, std::string labelFontFile = "");
+    TextCache(SDL_Renderer* renderer, std::string fontFile, std::string labelFontFile = "",
+              std::string emojiFontFile = "");
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -29,6 +30,9 @@ public:
     enum class Face { Game, Label };
     // A text at a pixel size, wrapped at wrapWidth pixels (0: only at line breaks).
     Rendered get(const std::string& text, int pixelSize, int wrapWidth, Face face = Face::Game);
+    // An icon in its own colours at the emoji font's one size; scale it when drawing. Null
+    // without an emoji font.
+    Rendered icon(const std::string& emoji);
     // Drops what was not drawn since the last call; call once a frame.
     void endFrame();
 
@@ -39,10 +43,10 @@ private:
         bool used = true;
     };
     SDL_Renderer* renderer_;
-    std::string fontFile_, labelFontFile_;
+    std::string fontFile_, labelFontFile_, emojiFontFile_;
     bool usable_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, int, bool>, Entry> entries_;
+    std::map<std::tuple<std::string, int, int, int>, Entry> entries_;
 };
 
 }  // namespace plat::sdl

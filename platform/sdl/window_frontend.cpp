@@ -72,7 +72,12 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(Engine& engine, std::ostrea
         Log::error("window: no Japanese-capable font found (set PORUMEA_FONT, or install fonts-ipafont-gothic); "
                    "texts are not drawn");
     f->pictures_ = std::make_unique<PictureCache>(f->renderer_);
-    f->texts_ = std::make_unique<TextCache>(f->renderer_, font.value_or(""), findLabelFont().value_or(""));
+    const auto emoji = findEmojiFont();
+    if (!emoji)
+        Log::error("window: no colour emoji font found (set PORUMEA_EMOJI_FONT, or install fonts-noto-color-emoji); "
+                   "icons are not drawn");
+    f->texts_ = std::make_unique<TextCache>(f->renderer_, font.value_or(""), findLabelFont().value_or(""),
+                                            emoji.value_or(""));
     f->painter_ = std::make_unique<Painter>(f->renderer_, *f->pictures_, *f->texts_);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(f->renderer_, &info);

@@ -1,6 +1,7 @@
 """The console frontend in tmux (its own socket), with no display named: the game chooses the
-console by itself, lists the title's texts and what can be tapped, a typed number taps
-"continue" through hit testing and the stage follows, and `q` ends the app cleanly."""
+console by itself, lists the title's texts and what can be tapped by caption, a typed number
+taps "continue" (つづきから) through hit testing and the stage follows, and `q` ends the app
+cleanly."""
 
 import argparse
 import os
@@ -47,15 +48,15 @@ def main():
             if game_over():
                 raise AssertionError("the game ended early:\n" + harness.read(err_file)[-3000:])
             text = screen()
-            return "== title ==" in text and listed("continue") and listed("newgame")
+            return "== title ==" in text and listed("▶️ つづきから") and listed("🌱 はじめから")
 
         wait_for("the title's listing", title_listed, 40)
         text = screen()
         assert "ポルメア" in text, "the title's text is not listed:\n" + text
-        number = listed("continue")
+        number = listed("▶️ つづきから")
         s.tmux("send-keys", "-t", "game", number, "Enter")
         stage_data = os.path.isfile(os.path.join(root, "scenes/st0.scene"))
-        wait_for("the tap on continue", lambda: "tapped continue" in screen(), 15)
+        wait_for("the tap on continue", lambda: "tapped ▶️ つづきから" in screen(), 15)
         if stage_data:
             wait_for("the stage's listing", lambda: re.search(r"^== (.* )?st0( .*)? ==$", screen(), re.M), 30)
         else:

@@ -238,6 +238,18 @@ def placeholder_colour(path):
     return tuple(round(255 * channel(x)) for x in (hue + 1 / 3, hue, hue - 1 / 3))
 
 
+def box_colour(scene_file, path):
+    """The window's colour for a picture without art: its look line's colour, else its own calm one."""
+    with open(scene_file, encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if len(words) >= 2 and words[0] == "look" and words[1] == path:
+                m = re.search(r"\bcolor=#([0-9a-fA-F]{6})", line)
+                if m:
+                    return tuple(int(m.group(1)[i:i + 2], 16) for i in (0, 2, 4))
+    return placeholder_colour(path)
+
+
 def close_to(a, b, tolerance=8):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 

@@ -16,10 +16,11 @@ def scenes_lines(text):
     return [line[len("scenes: "):].split() for line in text.splitlines() if line.startswith("scenes: ")]
 
 
-def colour_at(shot, to_screen, node):
-    """How many of five points across the button show its placeholder colour."""
-    want = harness.placeholder_colour(node["picture"])
-    points = [(0, 0), (-0.25, 0.2), (0.25, 0.2), (-0.3, -0.1), (0.3, -0.1)]
+def colour_at(shot, to_screen, node, scene_file):
+    """How many of four points near the button's corners (clear of its icon and caption) show its
+    box colour."""
+    want = harness.box_colour(scene_file, node["picture"])
+    points = [(-0.45, -0.38), (0.45, -0.38), (-0.45, 0.38), (0.45, 0.38)]
     hits = 0
     for fx, fy in points:
         x, y = to_screen(node["cx"] + fx * node["w"], node["cy"] + fy * node["h"])
@@ -63,7 +64,7 @@ def main():
         # The loading cover fades out once the buttons are bound.
         def title_shown():
             shot = harness.screenshot(display)
-            return shot if all(colour_at(shot, to_screen, b) >= 3 for b in drawn) else None
+            return shot if all(colour_at(shot, to_screen, b, title) >= 3 for b in drawn) else None
 
         try:
             shot = wait_for("the title's buttons in their placeholder colours", title_shown, 30, step=0.3)
@@ -72,7 +73,7 @@ def main():
             for name, b in buttons.items():
                 x, y = to_screen(b["cx"], b["cy"])
                 print("%s at %d,%d shows %s, placeholder %s" % (name, x, y, harness.pixel(shot, x, y),
-                                                                 harness.placeholder_colour(b["picture"])))
+                                                                 harness.box_colour(title, b["picture"])))
             raise
 
         # Not blank: the canvas shows many colours, not one.

@@ -40,6 +40,7 @@ protected:
     Console() {
         plat::ComponentRegistry::instance().add<Reveal>("Reveal");
         load(R"(scene menu
+look Images/Menu/start_button caption=はじめる icon=▶️ mark=A
 node Canvas
   Canvas
   node heading
@@ -76,7 +77,9 @@ TEST_F(Console, PrintsTheScreenThenOnlyWhenItChanges) {
     const std::string first = take();
     EXPECT_THAT(first, HasSubstr("== menu =="));
     EXPECT_THAT(first, HasSubstr("メニュー"));
-    EXPECT_THAT(first, HasSubstr("  1  start [start_button]\n"));
+    // By caption: the internal names stay out of a player's way.
+    EXPECT_THAT(first, HasSubstr("  1  ▶️ はじめる 〔A〕\n"));
+    EXPECT_THAT(first, Not(HasSubstr("start_button")));
     EXPECT_THAT(first, Not(HasSubstr("locked")));
     engine.step();
     console.afterFrame();
@@ -87,11 +90,11 @@ TEST_F(Console, ANumberTapsThatEntryThroughHitTesting) {
     console.afterFrame();
     take();
     EXPECT_EQ(console.command("1"), ConsoleFrontend::Reply::Continue);
-    EXPECT_THAT(take(), HasSubstr("tap 1: start"));
+    EXPECT_THAT(take(), HasSubstr("tap 1: ▶️ はじめる"));
     engine.step();
     console.afterFrame();
     const std::string after = take();
-    EXPECT_THAT(after, HasSubstr("tapped start"));
+    EXPECT_THAT(after, HasSubstr("tapped ▶️ はじめる"));
     // The button showed another one; the new listing numbers it.
     EXPECT_THAT(after, HasSubstr("  2  more"));
     ASSERT_EQ(console.numbered().size(), 2u);
@@ -108,7 +111,7 @@ TEST_F(Console, ATapThatChangesTheSceneIsReportedByName) {
     engine.step();
     console.afterFrame();
     const std::string after = take();
-    EXPECT_THAT(after, HasSubstr("tapped start"));
+    EXPECT_THAT(after, HasSubstr("tapped ▶️ はじめる"));
     EXPECT_THAT(after, HasSubstr("== next =="));
 }
 
@@ -125,6 +128,8 @@ TEST_F(Console, CommandsOtherThanTaps) {
         {"0", ConsoleFrontend::Reply::Continue, "no 0 in the list"},
         {"jump", ConsoleFrontend::Reply::Continue, "not a command: jump"},
         {"", ConsoleFrontend::Reply::Continue, "== menu =="},
+        {"n", ConsoleFrontend::Reply::Continue, "  1  ▶️ はじめる 〔A〕  (start) [start_button]\n"},
+        {"n", ConsoleFrontend::Reply::Continue, "  1  ▶️ はじめる 〔A〕\n"},
         {"  q \r", ConsoleFrontend::Reply::Quit, ""},
         {"quit", ConsoleFrontend::Reply::Quit, ""},
     };

@@ -163,6 +163,52 @@ node Effect
     EXPECT_EQ(plat::frontend::collectDrawList(engine).back().kind, DrawItem::AdFullScreen);
 }
 
+TEST_F(DrawList, ThingsWithoutArtShowTheirLookAndAStatePictureSaysItsState) {
+    load(R"(scene t
+look Images/drawer_open caption="引き出し（開いている）" color=#204060
+node Canvas
+  Canvas
+  node drawer
+    rect 0 0 100 100
+    Look caption=引き出し icon=🗄️ mark=▲
+    Image picture=Images/drawer_closed
+    Button
+    Text text=inner
+  node zone
+    rect 0 200 100 100
+    Look caption=窓 icon=🪟
+    Image color=#ffffff00
+    Button
+  node plain
+    rect 0 -200 100 100
+    Image picture=Images/plain
+)");
+    auto items = plat::frontend::collectDrawList(engine);
+    ASSERT_EQ(items.size(), 4u);
+    // The node's own look, on its image only: the text of the same node carries none.
+    EXPECT_EQ(items[0].kind, DrawItem::Placeholder);
+    EXPECT_EQ(items[0].caption, "引き出し");
+    EXPECT_EQ(items[0].icon, "🗄️");
+    EXPECT_EQ(items[0].mark, "▲");
+    EXPECT_TRUE(items[0].tappable);
+    EXPECT_EQ(items[0].color, plat::frontend::placeholderColor("Images/drawer_closed"));
+    EXPECT_EQ(items[1].kind, DrawItem::Label);
+    EXPECT_EQ(items[1].caption, "");
+    // An invisible zone keeps its look: it is the thing where there is no picture.
+    EXPECT_EQ(items[2].kind, DrawItem::TapZone);
+    EXPECT_EQ(items[2].caption, "窓");
+    EXPECT_EQ(items[3].caption, "");
+    EXPECT_FALSE(items[3].tappable);
+
+    // Opened: the picture's look wins over the node's where it speaks, and colours the box.
+    node("drawer")->getComponent<plat::Image>()->sprite = plat::Sprite{"Images/drawer_open", 100, 100, true};
+    items = plat::frontend::collectDrawList(engine);
+    EXPECT_EQ(items[0].caption, "引き出し（開いている）");
+    EXPECT_EQ(items[0].icon, "🗄️");
+    EXPECT_NEAR(items[0].color.r, 0x20 / 255.f, 1e-4);
+    EXPECT_NEAR(items[0].color.b, 0x60 / 255.f, 1e-4);
+}
+
 TEST(PlaceholderColor, CalmStableAndDifferentPerPath) {
     const char* paths[] = {"Images/Title/newgame", "Images/Title/continue", "Images/Title/bg", "a", ""};
     std::vector<plat::Color> seen;

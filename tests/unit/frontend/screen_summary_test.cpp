@@ -102,5 +102,52 @@ TEST_F(ScreenSummaryTest, SummaryNamesScenesAndVisibleTexts) {
     EXPECT_NE(s, plat::frontend::summarise(engine));
 }
 
+class ScreenSummaryLooks : public FrontendTest {};
+
+TEST_F(ScreenSummaryLooks, ATapTargetReadsAsItsLookOrTheLookItShowsInside) {
+    load(R"(scene box
+look Images/Item/key caption=鍵 icon=🔑
+node Canvas
+  Canvas
+  node cell
+    rect 0 0 100 100
+    Look mark=★
+    Image picture=Images/ui/cell
+    Button
+    node frame
+      rect stretch
+      Image picture=Images/ui/frame
+    node item
+      rect stretch -8 -8
+      Image picture=Images/Item/key
+  node empty_cell
+    rect 0 -200 100 100
+    Image picture=Images/ui/cell
+    Button
+    node item
+      rect stretch -8 -8
+      Image picture=Images/Item/key enabled=false
+  node labelled
+    rect 0 200 100 100
+    Look caption=扉 icon=🚪
+    Image
+    Button
+    node label
+      Text text=door_zone
+)");
+    auto list = plat::frontend::tappables(engine);
+    ASSERT_THAT(names(list), ElementsAre("labelled", "cell", "empty_cell"));
+    // Its own look before its texts.
+    EXPECT_EQ(list[0].caption, "扉");
+    EXPECT_EQ(list[0].icon, "🚪");
+    // A cell reads as the item it shows, keeping its own mark.
+    EXPECT_EQ(list[1].caption, "鍵");
+    EXPECT_EQ(list[1].icon, "🔑");
+    EXPECT_EQ(list[1].mark, "★");
+    // A picture switched off is not what the cell shows.
+    EXPECT_EQ(list[2].caption, "");
+    EXPECT_EQ(list[2].icon, "");
+}
+
 }  // namespace
 }  // namespace frontendtest

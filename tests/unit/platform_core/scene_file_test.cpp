@@ -100,6 +100,12 @@ const BadScene kBadScenes[] = {
     {"field twice", "scene a\nnode A\n  Image color=#ffffff color=#000000\n", "f.scene:3: field 'color' given twice"},
     {"unterminated quote", "scene a\nnode A\n  Text text=\"abc\n", "f.scene:3: unterminated quote"},
     {"line count past comments", "scene a\n\n# note\nnode A\n\n  rect 1\n", "f.scene:6: rect takes x y w h"},
+    {"look without fields", "scene a\nlook Images/a\n", "f.scene:2: 'look' needs a picture path"},
+    {"look without path", "scene a\nlook caption=x\n", "f.scene:2: 'look' needs a picture path"},
+    {"look inside a node", "scene a\nnode A\n  look Images/a caption=x\n", "f.scene:3: 'look' stands unindented"},
+    {"look field unknown", "scene a\nlook Images/a caption=x colour=#ffffff\n", "f.scene:2: unknown look field 'colour'"},
+    {"look colour bad", "scene a\nlook Images/a color=red\n", "f.scene:2: color: expected a colour"},
+    {"look field without value", "scene a\nlook Images/a caption\n", "f.scene:2: expected key=value, got 'caption'"},
 };
 
 class SceneFileErrors : public ::testing::TestWithParam<BadScene> {};
@@ -117,6 +123,32 @@ INSTANTIATE_TEST_SUITE_P(Table, SceneFileErrors, ::testing::ValuesIn(kBadScenes)
                              for (const char* p = info.param.what; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return n;
                          });
+
+TEST(SceneFile, LookLinesGivePicturesTheirCaptionIconMarkAndColour) {
+    auto r = plat::parseSceneText(
+        "scene a\n"
+        "look Images/drawer_open caption=\"引き出し（開いている）\" icon=🗄️ mark=▲ color=#8a6a4aff\n"
+        "node A\n"
+        "  Image picture=Images/drawer_open\n"
+        "look Images/key icon=🔑\n"
+        "node B\n",
+        "f.scene");
+    ASSERT_TRUE(r.errors.empty()) << joined(r.errors);
+    ASSERT_EQ(r.scene->looks.size(), 2u);
+    const auto& drawer = r.scene->looks[0];
+    EXPECT_EQ(drawer.picture, "Images/drawer_open");
+    EXPECT_EQ(drawer.look.caption, "引き出し（開いている）");
+    EXPECT_EQ(drawer.look.icon, "🗄️");
+    EXPECT_EQ(drawer.look.mark, "▲");
+    ASSERT_TRUE(drawer.look.color);
+    EXPECT_NEAR(drawer.look.color->r, 0x8a / 255.f, 1e-4);
+    EXPECT_EQ(drawer.line, 2);
+    // A look line closes the node before it: B is a root, not A's child.
+    EXPECT_EQ(r.scene->looks[1].look.caption, "");
+    EXPECT_FALSE(r.scene->looks[1].look.color);
+    ASSERT_EQ(r.scene->roots.size(), 2u);
+    EXPECT_EQ(r.scene->roots[1].name, "B");
+}
 
 TEST(SceneFile, ReportsEveryErrorOfAFileInOnePass) {
     auto r = plat::parseSceneText("scene a\nnode A\n  rect 1\n  Image picture\nnode B bad\n", "f.scene");
