@@ -39,6 +39,7 @@ std::string lockName(const char* pattern, std::string_view no, int dial, int fac
     const std::pair<std::string_view, std::string> fills[] = {
         {"{no}", std::string(no)}, {"{dd}", two(dial)}, {"{d}", std::to_string(dial)},
         {"{ff}", two(face)},       {"{f}", std::to_string(face)}, {"{k}", std::to_string(button)},
+        {"{a}", button >= 1 && button <= 26 ? std::string(1, static_cast<char>('a' + button - 1)) : std::string()},
     };
     std::string out;
     std::string_view p = pattern;
@@ -142,14 +143,31 @@ plat::Routine EscapeStage::press(const SequenceLock& lock, int button) {
     // A press outside the record stores nothing and starts no check.
     const bool stored = storePress(pressRecord(lock), n, button);
     if (stored && n == static_cast<int>(lock.answer.size())) {
-        if (plat::Engine* e = plat::Engine::current()) (void)e->startRoutine(this, check(lock));
+        const bool busy = lock.oneCheckAtATime && checking(lock);
+        if (plat::Engine* e = plat::Engine::current(); e && !busy) (void)e->startRoutine(this, check(lock));
         if (!lock.lastButtonBack) co_return;
     }
     on(zone, true);
 }
 
+bool EscapeStage::checking(const SequenceLock& lock) const {
+    for (const SequenceLock* l : checking_)
+        if (l == &lock) return true;
+    return false;
+}
+
 plat::Routine EscapeStage::check(const SequenceLock& lock) {
     const plat::Weak<EscapeStage> self(this);
+    // Marks the check as running until the routine ends, however it ends.
+    struct Running {
+        plat::Weak<EscapeStage> stage;
+        const SequenceLock* lock;
+        ~Running() {
+            if (EscapeStage* s = stage.get()) std::erase(s->checking_, lock);
+        }
+    };
+    checking_.push_back(&lock);
+    const Running running{self, &lock};
     const PressRecord& record = pressRecord(lock);
     bool right = true;
     for (size_t i = 0; i < lock.answer.size() && right; ++i)

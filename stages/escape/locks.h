@@ -16,8 +16,8 @@ inline constexpr int kPressSlots = 90;
 using PressRecord = std::array<int, kPressSlots>;
 
 // Name patterns of a lock's scene objects. In a pattern "{no}" stands for the lock's number or
-// letter, "{d}" / "{dd}" for the dial (1 / 01), "{f}" / "{ff}" for the face (3 / 03) and "{k}" for
-// the button.
+// letter, "{d}" / "{dd}" for the dial (1 / 01), "{f}" / "{ff}" for the face (3 / 03) and "{k}" / "{a}" for
+// the button (2 / b).
 struct LockNames {
     const char* view;
     const char* opener;
@@ -91,6 +91,9 @@ struct SequenceLock {
     PressNumber pressNumber = PressNumber::afterFlash;
     bool buttonsOffOnRight = false;  // a right check switches every button off
     bool lastButtonBack = true;     // the press that started the check switches its button on again
+    // A press starts no check while a check of this lock still runs (presses overlapping the
+    // last one would otherwise solve it twice).
+    bool oneCheckAtATime = false;
     // Per button (index 0 = button 1): more zones that press it; they stay on during its flash.
     std::vector<std::vector<const char*>> extraZones{};
     const LockNames* names = &kLockInputNames;

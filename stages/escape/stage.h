@@ -86,6 +86,8 @@ public:
     plat::Routine check(const SequenceLock& lock);
     int& pressCounter(const SequenceLock& lock) { return this->*lock.counter; }
     PressRecord& pressRecord(const SequenceLock& lock) { return this->*lock.record; }
+    // Whether a check of the lock is running.
+    bool checking(const SequenceLock& lock) const;
 
     // One step that neither waits nor branches; false when the sequence ends here ("end").
     bool applyStep(const Step& step);
@@ -96,6 +98,7 @@ public:
 private:
 
     const StageTables& tables_;
+    std::vector<const SequenceLock*> checking_;  // the locks whose check runs
 };
 
 // Binds a handler of the stage's own class S.
