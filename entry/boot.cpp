@@ -50,9 +50,6 @@ void boot::configure(plat::Fields& f) { 次のシーン名 = f.str("次のシー
 
 void boot::awake() {
     com::quorbel::adv::GameStat::setステージ範囲("");
-    // A second environment scene would destroy itself, but not before the stores on it had
-    // replaced the live ones.
-    if (GameEnv::instance()) return;
     GameEnv::シーン追加(kEnvironmentScene);
 }
 

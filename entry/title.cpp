@@ -50,9 +50,9 @@ void TitleScreen::start() {
 
 plat::Routine TitleScreen::titleSequence() {
     if (!GameEnv::is設定完了()) {
-        // A title can be the first scene; it does not wait for the settings. An environment
-        // that is there already is not added twice (see boot::awake).
-        if (!GameEnv::instance()) GameEnv::シーン追加("gameenv");
+        // A title can be the first scene; it does not wait for the settings. A copy of an
+        // environment that is there already puts itself away.
+        GameEnv::シーン追加("gameenv");
         co_await plat::wait_frames(1);
         GameEnv::setup(nullptr, nullptr);
     }

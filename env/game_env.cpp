@@ -80,6 +80,8 @@ void GameEnv::configure(plat::Fields& f) { cameraName_ = f.str("camera"); }
 
 void GameEnv::awake() {
     if (GameEnv* first = instance_.get(); first && first != this) {
+        // Switched off first, so the copy's stores never wake to replace the live ones.
+        node().setActive(false);
         if (plat::Engine* e = engine()) e->destroy(&node());
         return;
     }

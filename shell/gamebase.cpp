@@ -54,7 +54,7 @@ plat::Routine gamebase::setupGameEnv() {
         requestShellScenes();
         co_return;
     }
-    // A second environment scene would bring a second state store that dies with its copy.
+    // An environment that is there and still waiting for its settings needs no second copy.
     if (!GameEnv::instance()) GameEnv::シーン追加(kEnvScene);
     co_await plat::wait_frames(1);
     // A load asked for while this scene was being built lands a frame later still.

@@ -44,7 +44,8 @@ public:
 
     // Scene-data fields; called before the node is attached to a scene.
     virtual void configure(Fields&) {}
-    // Created: the node is in a loaded scene and active for the first time.
+    // Created: the node is in a loaded scene and active for the first time. Switching the node
+    // off here keeps its later components and its children from waking.
     virtual void awake() {}
     // Before the first update, at the beginning of the frame after creation.
     virtual void start() {}

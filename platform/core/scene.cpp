@@ -204,15 +204,15 @@ Node* SceneManager::findActive(std::string_view name) const {
 }
 
 void SceneManager::awakeTree(Node& n) {
-    if (!n.activeSelf()) return;
-    for (size_t i = 0; i < n.components().size(); ++i) {
+    // A component that switches its own node off while it wakes keeps the rest of it asleep.
+    for (size_t i = 0; i < n.components().size() && n.activeSelf(); ++i) {
         Component* c = n.components()[i].get();
         if (!c->awoken_) {
             c->awoken_ = true;
             c->awake();
         }
     }
-    for (size_t i = 0; i < n.children().size(); ++i) awakeTree(*n.children()[i]);
+    for (size_t i = 0; i < n.children().size() && n.activeSelf(); ++i) awakeTree(*n.children()[i]);
 }
 
 std::unique_ptr<Node> SceneManager::build(const NodeDesc& d, std::vector<std::string>& errors, const std::string& file) {

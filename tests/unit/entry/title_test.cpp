@@ -143,6 +143,32 @@ TEST_F(Title, AsTheFirstSceneItAddsTheEnvironmentAndStartsTheSettingsWithoutWait
     EXPECT_FALSE(GameEnv::is設定完了());
 }
 
+TEST_F(Title, AnEnvironmentWithoutSettingsGetsItsEnvironmentSceneAgainAndKeepsItsStore) {
+    engine.scenes().loadNow("gameenv", true);
+    engine.step();
+    adv::GameStat* store = adv::GameStat::instance();
+    ASSERT_NE(store, nullptr);
+    saveSomething();
+    ASSERT_FALSE(GameEnv::is設定完了());
+
+    start("title");
+    engine.step();
+    engine.step();
+    EXPECT_TRUE(loaded("gameenv")) << "the environment scene is added again";
+    EXPECT_EQ(http->countRequests(GameEnv::settingsUrl()), 1u);
+    engine.runSeconds(1.5);
+    EXPECT_TRUE(GameEnv::is設定完了());
+    EXPECT_EQ(adv::GameStat::instance(), store);
+
+    tap("continue");
+    engine.runFrames(2);
+    EXPECT_TRUE(loaded("st0"));
+    EXPECT_EQ(adv::GameStat::instance(), store);
+    adv::GameStat::set値("ステージ", "0");
+    EXPECT_FALSE(logged("no game-state store"));
+    EXPECT_EQ(adv::GameStat::get値("最終クリア", "none"), "3");
+}
+
 // The second title, on a scene of its own.
 class Title2 : public Title {
 protected:

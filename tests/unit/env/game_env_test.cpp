@@ -2,28 +2,37 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
+#include <sstream>
 #include <stdexcept>
 
+#include "ad/ad.h"
 #include "env/crypt.h"
 #include "env/register_env.h"
 #include "env_world.h"
 #include "framework/canvas.h"
+#include "framework/game_stat.h"
 #include "framework/scene_object.h"
 #include "platform/core/ui.h"
+#include "shell/hint.h"
+#include "shell/kyakuhon_manager.h"
+#include "shell/register.h"
 
 using com::quorbel::GameEnv;
 using com::quorbel::adv::Crypt;
+using com::quorbel::adv::GameStat;
 using com::quorbel::adv::SceneObject;
 
 namespace {
 
-constexpr const char* kEnvScene =
-    "scene MyGameAsset/Scene/gameenv build=0\n"
-    "node GameEnv\n"
-    "  GameEnv camera=MainCamera\n"
-    "  node MainCamera\n"
-    "    Camera\n";
+// The game's own environment scene, with the stores it carries.
+std::string envScene() {
+    std::ifstream in(std::string(PORUMEA_SOURCE_DIR) + "/scenes/gameenv.scene");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 constexpr const char* kSettingsUrl = "http://127.0.0.1:8931/tarnwick/c.php?os=android&version=100&aid=10048";
 constexpr const char* kSettings =
     "<settings><conf name=\"adenable\" value=\"on\"/><conf name=\"ジョイント待ち\" value=\"1\"/>"
@@ -33,10 +42,12 @@ constexpr const char* kSettings =
 void startEnvironment(EnvWorld& world) {
     plat::registerUiComponents();
     com::quorbel::adv::registerEnvComponents();
+    com::quorbel::ad::registerAdComponents();
+    registerShellComponents();
     SceneObject::setキャッシュをする(false);
     GameEnv::adSlotTableBuilder = nullptr;
     GameEnv::setScreenSize(1080, 1920);
-    world.engine.scenes().addSceneText(kEnvScene, "gameenv.scene");
+    world.engine.scenes().addSceneText(envScene(), "gameenv.scene");
     world.engine.scenes().addSceneText("scene title build=1\nnode TitleRoot\n", "title.scene");
     world.engine.scenes().addSceneText("scene st0 build=2\nnode StageRoot\n", "st0.scene");
     world.engine.scenes().loadNow("gameenv", true);
@@ -78,10 +89,48 @@ TEST_F(GameEnvTest, OneEnvironmentObjectSurvivesSceneChangesAndReloads) {
     EXPECT_TRUE(world.engine.scenes().isLoaded("title"));
 }
 
+// The environment scene loaded again, added or as the only scene, and then left: the copy wakes
+// none of its stores, and the live ones keep the game going.
+TEST_F(GameEnvTest, ASecondEnvironmentSceneLeavesTheLiveObjectAndItsStoresAlone) {
+    for (const bool additive : {true, false}) {
+        SCOPED_TRACE(additive ? "added" : "changed to");
+        world.engine.runFrames(1);
+        GameEnv* env = GameEnv::instance();
+        GameStat* stat = GameStat::instance();
+        hint* hints = hint::instance.get();
+        kyakuhonManager* scenario = kyakuhonManager::_instance.get();
+        com::quorbel::ad::Ad* ads = com::quorbel::ad::Ad::instance();
+        ASSERT_TRUE(stat && hints && scenario && ads);
+        GameStat::set値("ステージ", "3");
+        plat::Log::clear();
+
+        GameEnv::シーン移動("title");
+        world.engine.runFrames(1);
+        if (additive) GameEnv::シーン追加("gameenv");
+        else GameEnv::シーン移動("gameenv");
+        world.engine.runFrames(2);
+        EXPECT_EQ(GameEnv::instance(), env);
+        EXPECT_EQ(environmentObjects(), 1u);
+        EXPECT_EQ(GameStat::instance(), stat);
+        EXPECT_EQ(hint::instance.get(), hints);
+        EXPECT_EQ(kyakuhonManager::_instance.get(), scenario);
+        EXPECT_EQ(com::quorbel::ad::Ad::instance(), ads);
+        EXPECT_FALSE(world.errorLogged("広告マネージャーはすでにあります"));
+
+        GameEnv::シーン移動("st0");
+        world.engine.runFrames(2);
+        EXPECT_EQ(GameStat::instance(), stat);
+        GameStat::set値("ステージ", "0");
+        EXPECT_EQ(GameStat::get値("ステージ", ""), "0");
+        EXPECT_FALSE(world.errorLogged("no game-state store")) << "the state is still saved";
+        EXPECT_NE(world.prefs->getString("quorbeldata_0", ""), "");
+    }
+}
+
 TEST_F(GameEnvTest, TheCameraComesFromSceneData) {
     plat::Camera* camera = GameEnv::instance()->Canvas表示用カメラ.get();
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->node().name(), "MainCamera");
+    EXPECT_EQ(camera->node().name(), "Canvas表示用カメラ");
     ASSERT_TRUE(com::quorbel::adv::GameCanvas::cameraSource);
     EXPECT_EQ(com::quorbel::adv::GameCanvas::cameraSource(), camera);
 }
