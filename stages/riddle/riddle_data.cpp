@@ -1,5 +1,7 @@
 #include "stages/riddle/riddle_data.h"
 
+#include "stages/escape/dial.h"
+
 namespace riddle {
 
 const RiddleStageData* findRiddleStage(std::string_view className) {
@@ -12,13 +14,23 @@ std::string faceName(int dial, int digit) { return "qest" + std::to_string(dial)
 
 std::string dialZoneName(int dial) { return "透明_q_" + std::to_string(dial); }
 
-int nextFace(const DialFaces& faces, int digit) { return digit >= faces.last ? faces.first : digit + 1; }
+namespace {
+
+// The row's dial in the terms of the escape stages' dials: the scan starts at its first face.
+escape::dial::Faces dialOf(const DialFaces& faces, std::span<const int> scanOrder) {
+    escape::dial::Faces f{.lowest = faces.first, .highest = faces.last};
+    if (!scanOrder.empty()) f.scanFrom = scanOrder.front();
+    return f;
+}
+
+}  // namespace
+
+int nextFace(const DialFaces& faces, int digit) { return escape::dial::successor(dialOf(faces, {}), digit); }
 
 std::optional<int> faceToTurn(const RiddleStageData& row, int dial,
                               const std::function<bool(const std::string&)>& shown) {
-    for (int digit : row.scanOrder)
-        if (shown(faceName(dial, digit))) return digit;
-    return std::nullopt;
+    return escape::dial::shownFace(dialOf(row.faces, row.scanOrder),
+                                   [&](int digit) { return shown(faceName(dial, digit)); });
 }
 
 std::optional<std::string_view> firstMissingAnswer(const RiddleStageData& row,
