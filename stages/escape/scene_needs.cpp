@@ -1,0 +1,242 @@
+#include "stages/escape/scene_needs.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "stages/escape/stage.h"
+
+namespace escape {
+namespace {
+
+std::string stripped(std::string_view name, std::string_view prefix) {
+    return std::string(name.substr(0, prefix.size()) == prefix ? name.substr(prefix.size()) : name);
+}
+
+// What the game does to each name tells how the scene must hold it at load: a zone first
+// switched on starts off, one first switched off starts on; a picture that anything shows
+// starts hidden (the replay hides frames too, to be sure), one that is only hidden starts shown.
+class FirstMentions {
+public:
+    void zone(const std::string& n, bool on) { zones_.try_emplace(n, on); }
+    void picture(const std::string& n, bool shown) { pictures_[n] = pictures_[n] || shown; }
+    void steps(const Steps& list) {
+        forEachStep(list, [&](const Step& s) {
+            switch (s.kind) {
+                case Step::On:
+                case Step::GameOver: zone(s.name, true); break;
+                case Step::Off: zone(s.name, false); break;
+                case Step::Show: picture(s.name, true); break;
+                case Step::Hide: picture(s.name, false); break;
+                default: break;
+            }
+        });
+    }
+    std::optional<bool> zoneOnAtLoad(const std::string& n) const {
+        auto it = zones_.find(n);
+        if (it == zones_.end()) return std::nullopt;
+        return !it->second;
+    }
+    std::optional<bool> shownAtLoad(const std::string& n) const {
+        auto it = pictures_.find(n);
+        if (it == pictures_.end()) return std::nullopt;
+        return !it->second;
+    }
+
+private:
+    std::map<std::string, bool> zones_, pictures_;
+};
+
+class Needs {
+public:
+    explicit Needs(const StageTables& t) : t_(t) {}
+
+    std::vector<SceneNeed> build() {
+        mentions();
+        views();
+        zones();
+        pictures();
+        return std::move(out_);
+    }
+
+private:
+    void mentions() {
+        for (const ReplayRule& r : t_.replay.rules) first_.steps(EscapeStage::steps(r.effects));
+        first_.steps(EscapeStage::steps(t_.replay.start));
+        for (const PickUp& p : t_.pickUps) {
+            first_.zone(p.zone, false);
+            first_.steps(EscapeStage::steps(p.extra));
+        }
+        for (const ItemUse& u : t_.itemUses) {
+            first_.zone(u.zone, false);
+            for (const char* z : u.alsoOff) first_.zone(z, false);
+            first_.steps(EscapeStage::steps(u.wrong));
+            first_.steps(EscapeStage::steps(u.then));
+        }
+        for (const auto& [where, text] : stepTexts(t_)) first_.steps(EscapeStage::steps(text));
+        for (const Combination& c : t_.combinations)
+            for (const char* z : c.zonesOff) first_.zone(z, false);
+        auto opening = [&](const Opening& o) {
+            for (const char* l : o.lids) first_.picture(l, false);
+            for (const char* p : o.pictures) first_.picture(p, true);
+            if (*o.zone) first_.zone(o.zone, true);
+        };
+        for (const DialLock& l : t_.dialLocks) opening(l.opening);
+        for (const SequenceLock& l : t_.sequenceLocks) opening(l.opening);
+    }
+
+    void add(SceneNeed n) {
+        if (!seen_.insert(n.name).second) return;
+        out_.push_back(std::move(n));
+    }
+
+    void views() {
+        for (const char* v : t_.mainViews) add({SceneNeed::MainView, v, "", "", {}, {}, "", "main view"});
+        std::set<std::string> itemIds;
+        std::vector<std::string> items;
+        auto item = [&](const std::string& id) {
+            if (itemIds.insert(id).second) items.push_back(id);
+        };
+        auto itemsOf = [&](const Steps& list) {
+            forEachStep(list, [&](const Step& s) {
+                if (s.kind == Step::Add || s.kind == Step::Gain || s.kind == Step::GainOpen) item(t_.items.id(s.name));
+                if (s.kind == Step::AddPath) item(s.name);
+            });
+        };
+        for (const ReplayRule& r : t_.replay.rules) itemsOf(EscapeStage::steps(r.effects));
+        for (const PickUp& p : t_.pickUps) item(t_.items.id(p.item));
+        for (const Combination& c : t_.combinations) item(t_.items.id(c.merged));
+        for (const auto& [where, text] : stepTexts(t_)) itemsOf(EscapeStage::steps(text));
+
+        std::vector<std::string> locks;
+        for (const DialLock& l : t_.dialLocks) locks.push_back(lockView(l));
+        for (const SequenceLock& l : t_.sequenceLocks) locks.push_back(lockView(l));
+        std::sort(locks.begin(), locks.end());
+        const std::set<std::string> lockSet(locks.begin(), locks.end());
+
+        for (const CloseUp& c : t_.closeUps)
+            if (!lockSet.count(c.view) && !itemIds.count(c.view))
+                add({SceneNeed::CloseUp, c.view, "", "", {}, {}, "", "close-up"});
+        for (const auto& [where, text] : stepTexts(t_))
+            forEachStep(EscapeStage::steps(text), [&](const Step& s) {
+                if ((s.kind == Step::Top || s.kind == Step::Open) && !lockSet.count(s.name) && !itemIds.count(s.name))
+                    add({SceneNeed::CloseUp, s.name, "", "", {}, {}, "", "close-up"});
+            });
+        for (const std::string& v : locks) add({SceneNeed::LockView, v, "", "", {}, {}, "", "lock"});
+        for (const std::string& v : items) add({SceneNeed::ItemView, v, "", "", {}, {}, "", "item"});
+    }
+
+    void zone(std::string name, std::string view, std::string near, std::string caption, std::string role,
+              std::optional<bool> on = std::nullopt) {
+        if (!on) on = first_.zoneOnAtLoad(name);
+        if (!on) on = true;
+        add({SceneNeed::Zone, std::move(name), std::move(view), std::move(near), on, on, std::move(caption),
+             std::move(role)});
+    }
+
+    void zones() {
+        std::map<std::string, std::string> closeUpOf;
+        for (const CloseUp& c : t_.closeUps) closeUpOf[c.zone] = c.view;
+        std::set<std::string> pickUps, openings, gameOvers, moves;
+        for (const PickUp& p : t_.pickUps) pickUps.insert(p.zone);
+        for (const char* z : t_.gameOverZones) gameOvers.insert(z);
+        for (const DialLock& l : t_.dialLocks) openings.insert(l.opening.zone);
+        for (const SequenceLock& l : t_.sequenceLocks) openings.insert(l.opening.zone);
+        for (const Move& m : t_.moves) moves.insert(m.zone);
+
+        // The lock parts first, so that each is claimed by its lock's view.
+        for (const DialLock& l : t_.dialLocks) {
+            for (int d = 1; d <= l.dials; ++d) zone(dialZone(l, d), lockView(l), "", "▲", "dial", true);
+            zone(confirmButton(l), lockView(l), "", "決定", "confirm", true);
+        }
+        for (const SequenceLock& l : t_.sequenceLocks)
+            for (int k = 1; k <= l.buttons; ++k)
+                for (const std::string& z : buttonZones(l, k)) zone(z, lockView(l), "", std::to_string(k), "button", true);
+        auto opener = [&](const std::string& name, const std::string& no, const Opening& o) {
+            const char* near = !o.lids.empty() ? o.lids.front() : !o.pictures.empty() ? o.pictures.front() : o.zone;
+            zone(name, "", near, "錠 " + no, "lock opener");
+        };
+        for (const DialLock& l : t_.dialLocks) opener(lockOpener(l), l.no, l.opening);
+        for (const SequenceLock& l : t_.sequenceLocks) opener(lockOpener(l), l.no, l.opening);
+
+        for (const Binding& b : EscapeStage::bindings(t_)) {
+            const std::string& n = b.name;
+            if (shellObject(n)) continue;
+            if (moves.count(n)) {
+                const bool right = n.ends_with("_右"), left = n.ends_with("_左");
+                zone(n, "", "", right ? "→" : left ? "←" : "戻る", "move");
+            } else if (gameOvers.count(n)) {
+                zone(n, "", "", "", "game over", false);
+            } else if (openings.count(n)) {
+                // The zone under a lock's lid appears with the opening.
+                zone(n, "", "", pickUps.count(n) ? "拾う" : stripped(closeUpOf[n], "up_"), "pick-up", false);
+            } else if (pickUps.count(n)) {
+                zone(n, "", "", "拾う", "pick-up");
+            } else if (closeUpOf.count(n)) {
+                zone(n, "", "", stripped(closeUpOf[n], "up_"), "close-up");
+            } else if (n.starts_with("透明_z_itm_")) {
+                zone(n, stripped(n, "透明_"), "", "組み合わせる", "combination");
+            } else {
+                zone(n, "", "", "調べる", "use");
+            }
+        }
+        for (const auto& [where, text] : stepTexts(t_))
+            forEachStep(EscapeStage::steps(text), [&](const Step& s) {
+                if ((s.kind == Step::On || s.kind == Step::Off || s.kind == Step::GameOver) && !shellObject(s.name))
+                    zone(s.name, "", "", "", s.kind == Step::GameOver ? "game over" : "zone");
+            });
+    }
+
+    void picture(const std::string& name, std::string view, std::string role, std::optional<bool> shown = std::nullopt) {
+        if (!shown) shown = first_.shownAtLoad(name);
+        add({SceneNeed::Picture, name, std::move(view), "", shown.value_or(true), {}, "", std::move(role)});
+    }
+
+    void pictures() {
+        for (const DialLock& l : t_.dialLocks)
+            for (int d = 1; d <= l.dials; ++d)
+                for (int f = l.faces.lowest; f <= l.faces.highest; ++f)
+                    picture(dialFace(l, d, f), lockView(l), "face", f == l.faces.lowest);
+        for (const SequenceLock& l : t_.sequenceLocks) {
+            for (int k = 1; k <= l.buttons; ++k) picture(pressFlash(l, k), lockView(l), "press flash", false);
+            picture(errorFlash(l), lockView(l), "error flash", false);
+        }
+        std::vector<std::string> names;
+        auto opening = [&](const Opening& o) {
+            for (const char* n : o.lids) names.emplace_back(n);
+            for (const char* n : o.pictures) names.emplace_back(n);
+        };
+        for (const DialLock& l : t_.dialLocks) opening(l.opening);
+        for (const SequenceLock& l : t_.sequenceLocks) opening(l.opening);
+        for (const PickUp& p : t_.pickUps) names.emplace_back(p.picture);
+        std::vector<const char*> texts;
+        for (const ReplayRule& r : t_.replay.rules) texts.push_back(r.effects);
+        for (const auto& [where, text] : stepTexts(t_)) texts.push_back(text);
+        for (const char* text : texts)
+            forEachStep(EscapeStage::steps(text), [&](const Step& s) {
+                if (s.kind == Step::Show || s.kind == Step::Hide) names.push_back(s.name);
+                if (s.kind == Step::If)
+                    for (const Condition& c : s.tests)
+                        if (c.kind == Condition::Shown) names.push_back(c.name);
+            });
+        for (const std::string& n : names)
+            if (!shellObject(n)) picture(n, "", "picture");
+    }
+
+    const StageTables& t_;
+    FirstMentions first_;
+    std::set<std::string> seen_;
+    std::vector<SceneNeed> out_;
+};
+
+}  // namespace
+
+bool shellObject(std::string_view name) {
+    static const std::set<std::string_view> shell = {"閉じるボタン", "ヒントボタン", "ヒントボタン2", "ヒントボタン3",
+                                                      "HELPTESTボタン", "アイテムボックス", "セリフ", "セリフ閉じるボタン"};
+    return shell.count(name) > 0;
+}
+
+std::vector<SceneNeed> sceneNeeds(const StageTables& tables) { return Needs(tables).build(); }
+
+}  // namespace escape

@@ -1,0 +1,23 @@
+#pragma once
+#include <span>
+
+#include "stages/escape/tables.h"
+#include "stages/st0/st0.h"
+
+// Every escape stage with its tables: the scene generator exports them and the scene check
+// holds each stage's scene against them. A new stage is one more row.
+namespace scenegen {
+
+struct EscapeStageRow {
+    const char* scene;
+    const escape::StageTables& (*tables)();
+};
+
+inline std::span<const EscapeStageRow> escapeStages() {
+    static const EscapeStageRow rows[] = {
+        {"st0", &st0::stageTables},
+    };
+    return rows;
+}
+
+}  // namespace scenegen

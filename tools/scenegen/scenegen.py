@@ -1,0 +1,351 @@
+#!/usr/bin/env python3
+"""Writes the scene file of an escape stage from its tables and its input file.
+
+    tools/scenegen/scenegen.py st0                 # writes scenes/st0.scene
+    tools/scenegen/scenegen.py st0 --check         # fails when scenes/st0.scene is not what it would write
+    tools/scenegen/scenegen.py --all --check       # the same for every escape stage
+
+The tables come from the stage_tables program (build it first: cmake --build build --target
+stage_tables); the input file tools/scenegen/<scene>.stage holds what the tables don't (see
+example.stage).
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+BACKDROP = "#202830ff"
+ZONE_COLOUR = "#ffffff40"
+GRID_COLUMNS = 7
+
+
+class InputError(Exception):
+    pass
+
+
+class StageInput:
+    """The statements of a stage's input file."""
+
+    def __init__(self):
+        self.scene = ""
+        self.about = []
+        self.layout = ""
+        self.places = {}        # object -> view
+        self.view_objects = {}  # view -> [(kind, name, on)] the tables don't name
+        self.views = []         # views named by the input only, in order
+        self.texts = {}
+        self.clues = {}
+        self.captions = {}
+        self.icons = {}
+        self.colours = {}
+
+    @staticmethod
+    def read(path):
+        s = StageInput()
+        view = None
+        with open(path, encoding="utf-8") as f:
+            for number, raw in enumerate(f, 1):
+                line = raw.rstrip("\n")
+                if not line.strip() or line.lstrip().startswith("#"):
+                    continue
+                word, _, rest = line.partition(" ")
+                rest = rest.strip()
+                where = "%s:%d" % (path, number)
+
+                def two():
+                    name, _, value = rest.partition(" ")
+                    if not name or not value:
+                        raise InputError("%s: \"%s NAME VALUE\" expected" % (where, word))
+                    return name, value.replace("\\n", "\n")
+
+                if word == "scene":
+                    s.scene = rest
+                elif word == "about":
+                    s.about.append(rest)
+                elif word == "layout":
+                    s.layout = rest
+                elif word == "place":
+                    name, _, target = rest.partition(" in ")
+                    if not name or not target:
+                        raise InputError("%s: \"place NAME in VIEW\" expected" % where)
+                    s.places[name.strip()] = target.strip()
+                elif word == "view":
+                    if not rest:
+                        raise InputError("%s: a view needs a name" % where)
+                    view = rest.split()[0]
+                    s.views.append(view)
+                    s.view_objects.setdefault(view, [])
+                elif word in ("picture", "zone"):
+                    name, _, state = rest.partition(" ")
+                    if view is None:
+                        raise InputError("%s: \"%s\" belongs to a view: put \"view NAME\" first" % (where, word))
+                    if state not in (("shown", "hidden") if word == "picture" else ("on", "off")):
+                        raise InputError("%s: %s %s needs its state" % (where, word, name))
+                    s.view_objects[view].append((word, name, state in ("shown", "on")))
+                elif word == "text":
+                    name, value = two()
+                    s.texts[name] = value
+                elif word == "clue":
+                    name, value = two()
+                    s.clues[name] = value
+                elif word == "caption":
+                    name, value = two()
+                    s.captions[name] = value
+                elif word == "icon":
+                    name, value = two()
+                    s.icons[name] = value
+                elif word in ("colour", "color"):
+                    name, value = two()
+                    s.colours[name] = value
+                else:
+                    raise InputError("%s: unknown statement \"%s\"" % (where, word))
+        if not s.scene:
+            raise InputError("%s: the scene is not named (\"scene st0\")" % path)
+        return s
+
+
+def stems(view):
+    """The prefixes of the names that belong to a view: "up_01_cen" holds "01_cen_...", "bg_01" holds "bg_01_..." and "bg01_..."."""
+    s = view[3:] if view.startswith("up_") else view
+    out = [s]
+    if s.startswith("bg_"):
+        out.append("bg" + s[3:])
+    return out
+
+
+def naming_rule(name, views):
+    """The view whose stem is the longest prefix of the object's name, without its zone prefix."""
+    for prefix in ("半透明_", "透明_btn_", "透明_err_red_", "透明_", "移動_"):
+        if name.startswith(prefix):
+            name = name[len(prefix):]
+            break
+    best, length = None, -1
+    for v in views:
+        for s in stems(v):
+            if (name == s or name.startswith(s + "_")) and len(s) > length:
+                best, length = v, len(s)
+    return best
+
+
+class Scene:
+    def __init__(self, tables, given):
+        self.t = tables
+        self.i = given
+        self.lines = []
+        self.objects = [o for o in tables["objects"] if not o["kind"].endswith("view") and o["kind"] != "close-up"]
+        self.main = [o["name"] for o in tables["objects"] if o["kind"] == "main view"]
+        self.up = [o["name"] for o in tables["objects"] if o["kind"] in ("close-up", "lock view", "item view")]
+        self.items = set(o["name"] for o in tables["objects"] if o["kind"] == "item view")
+        self.locks = {l["view"]: l for l in tables["locks"]}
+        for v in given.views:
+            if v not in self.main and v not in self.up:
+                (self.main if v.startswith("bg") or v.startswith("ex") else self.up).append(v)
+        self.contents = {v: [] for v in self.main + self.up}
+        self.place()
+
+    def place(self):
+        views = self.main + self.up
+        where = {}
+        # An object placed by its neighbour goes after every other.
+        for o in sorted(self.objects, key=lambda o: bool(o["near"])):
+            n = o["name"]
+            v = self.i.places.get(n) or o["view"] or where.get(o["near"]) or naming_rule(n, views)
+            if v is None:
+                raise InputError("%s: no view holds %s %s; say where with \"place %s in VIEW\"" % (self.i.scene, o["role"], n, n))
+            if v not in self.contents:
+                raise InputError("%s: %s is placed in %s, which is no view" % (self.i.scene, n, v))
+            where[n] = v
+        for o in self.objects:
+            self.contents[where[o["name"]]].append(o)
+        for v, extra in self.i.view_objects.items():
+            for kind, name, on in extra:
+                o = {"kind": kind, "name": name, "role": kind, "caption": "", "shown": on}
+                if kind == "zone":
+                    o["tappable"] = on
+                self.contents[v].append(o)
+
+    def out(self, depth, text):
+        self.lines.append("  " * depth + text)
+
+    def scene_object(self, depth, o):
+        flags = ""
+        if o.get("shown") is False:
+            flags += " 表示可=false"
+        if o.get("tappable") is False:
+            flags += " タップ可=false"
+        self.out(depth, "SceneObject" + flags)
+
+    def picture(self, depth, o, rect, text=None):
+        name = o["name"]
+        self.out(depth, "node " + name)
+        self.out(depth + 1, "rect " + rect)
+        self.scene_object(depth + 1, o)
+        colour = self.i.colours.get(name)
+        self.out(depth + 1, "Image picture=Images/Stage/%s/%s%s" % (self.i.scene, name, " color=" + colour if colour else ""))
+        if text is not None:
+            self.out(depth + 1, "node %s_text" % name)
+            self.out(depth + 2, "Text text=%s" % quote(text))
+
+    def zone(self, depth, o, rect=None):
+        name = o["name"]
+        self.out(depth, "node " + name)
+        if rect:
+            self.out(depth + 1, "rect " + rect)
+        self.scene_object(depth + 1, o)
+        self.out(depth + 1, "Image color=" + self.i.colours.get(name, ZONE_COLOUR))
+        self.out(depth + 1, "Button")
+        caption = self.i.captions.get(name, o.get("caption", ""))
+        icon = self.i.icons.get(name)
+        if caption or icon:
+            self.out(depth + 1, "node %s_label" % name)
+            self.out(depth + 2, "Text text=%s%s" % (quote(caption), " icon=" + icon if icon else ""))
+
+    def view(self, depth, name):
+        self.out(depth, "node " + name)
+        self.out(depth + 1, "GameView")
+        self.out(depth + 1, "Image color=%s raycast=true" % self.i.colours.get(name, BACKDROP))
+        self.out(depth + 1, "node %s_title" % name)
+        self.out(depth + 2, "rect 0 440 600 40")
+        self.out(depth + 2, "Text text=%s" % quote(name))
+        if name in self.items and name in self.i.captions:
+            self.out(depth + 1, "node %s_name" % name)
+            self.out(depth + 2, "rect 0 300 600 80")
+            self.out(depth + 2, "Text text=%s" % quote(self.i.captions[name]))
+        if name in self.locks:
+            self.lock(depth + 1, self.locks[name])
+        objects = self.contents[name]
+        lock_parts = set()
+        if name in self.locks:
+            lock = self.locks[name]
+            for d in lock.get("dials", []):
+                lock_parts.add(d["zone"])
+                lock_parts.update(f for f, _ in d["faces"])
+            for b in lock.get("buttons", []):
+                lock_parts.add(b["flash"])
+                lock_parts.update(b["zones"])
+            lock_parts.update(n for n in (lock.get("confirm"), lock.get("error")) if n)
+        grid = sorted((o for o in objects if o["kind"] == "picture" and o["name"] not in lock_parts
+                       and o["name"] not in self.i.texts), key=lambda o: o["name"])
+        for k, o in enumerate(grid):
+            self.picture(depth + 1, o, "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), 400 - 70 * (k // GRID_COLUMNS)))
+        for o in objects:
+            if o["kind"] == "picture" and o["name"] in self.i.texts:
+                self.picture(depth + 1, o, "0 250 560 300", self.i.texts[o["name"]])
+        if name in self.i.clues:
+            self.out(depth + 1, "node %s_clue" % name)
+            self.out(depth + 2, "rect 0 -250 560 120")
+            self.out(depth + 2, "Text text=%s" % quote(self.i.clues[name]))
+        for o in objects:
+            if o["kind"] == "zone" and o["name"] not in lock_parts:
+                self.zone(depth + 1, o)
+
+    def lock(self, depth, lock):
+        by_name = {o["name"]: o for o in self.objects}
+        dials = lock.get("dials", [])
+        for k, d in enumerate(dials):
+            rect = "%d 150 100 140" % round((k - (len(dials) - 1) / 2) * 110)
+            for face, number in d["faces"]:
+                self.picture(depth, by_name[face], rect, str(number))
+            self.zone(depth, by_name[d["zone"]], rect)
+        if "confirm" in lock:
+            self.zone(depth, by_name[lock["confirm"]], "0 -150 300 100")
+        for k, b in enumerate(lock.get("buttons", [])):
+            rect = "%d %d 110 130" % (-195 + 130 * (k % 4), 150 - 160 * (k // 4))
+            self.picture(depth, by_name[b["flash"]], rect)
+            for z in b["zones"]:
+                self.zone(depth, by_name[z], rect)
+        if "error" in lock:
+            self.picture(depth, by_name[lock["error"]], "0 -150 500 80")
+
+    def write(self, command):
+        for line in self.i.about:
+            self.out(0, "# " + line)
+        self.out(0, "# Written by tools/scenegen/scenegen.py from the stage's tables and tools/scenegen/%s.stage, where"
+                 % self.i.scene)
+        self.out(0, "# hand edits go. Make it again with: " + command)
+        self.out(0, "scene %s%s" % (self.i.scene, "  layout=" + self.i.layout if self.i.layout else ""))
+        self.out(0, "")
+        self.out(0, "node Stage")
+        self.out(1, self.i.scene)
+        self.out(0, "node Canvas")
+        self.out(1, "Canvas sorting=0")
+        self.out(1, "GameCanvas 表示レイヤー順=0")
+        self.out(1, "node Views")
+        self.out(2, "rect stretch")
+        self.out(2, "GameViews")
+        for v in self.main:
+            self.view(2, v)
+        self.out(1, "node UpViews")
+        self.out(2, "rect stretch")
+        self.out(2, "GameViewsForFront")
+        for v in self.up:
+            self.view(2, v)
+        return "\n".join(self.lines) + "\n"
+
+
+def quote(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
+
+
+def tables_of(scene, exporter):
+    try:
+        done = subprocess.run([exporter, scene], capture_output=True, text=True, check=True)
+    except FileNotFoundError:
+        raise InputError("%s is not built: cmake --build build --target stage_tables" % exporter)
+    except subprocess.CalledProcessError as e:
+        raise InputError(e.stderr.strip() or "%s failed" % exporter)
+    return json.loads(done.stdout)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("scene", nargs="?", help="the stage scene, such as st0")
+    ap.add_argument("--all", action="store_true", help="every escape stage the tables know")
+    ap.add_argument("--exporter", default=os.path.join(ROOT, "build", "tools", "scenegen", "stage_tables"))
+    ap.add_argument("--input", help="the input file (default tools/scenegen/SCENE.stage)")
+    ap.add_argument("--output", help="the scene file (default scenes/SCENE.scene)")
+    ap.add_argument("--check", action="store_true", help="only compare with the scene file")
+    a = ap.parse_args()
+    if (a.scene is None) == (not a.all):
+        ap.error("name one scene or --all")
+    try:
+        scenes = stages(a.exporter) if a.all else [a.scene]
+        failed = sum(make(scene, a) for scene in scenes)
+    except (InputError, OSError) as e:
+        print("scenegen: %s" % e, file=sys.stderr)
+        return 1
+    return 1 if failed else 0
+
+
+def stages(exporter):
+    try:
+        done = subprocess.run([exporter, "--list"], capture_output=True, text=True, check=True)
+    except (FileNotFoundError, subprocess.CalledProcessError):
+        raise InputError("%s is not built: cmake --build build --target stage_tables" % exporter)
+    return done.stdout.split()
+
+
+def make(scene, a):
+    """Writes (or with --check compares) one scene; 1 when the check fails."""
+    input_path = a.input or os.path.join(ROOT, "tools", "scenegen", scene + ".stage")
+    output = a.output or os.path.join(ROOT, "scenes", scene + ".scene")
+    given = StageInput.read(input_path)
+    text = Scene(tables_of(scene, a.exporter), given).write(
+        "cmake --build build --target stage_tables && tools/scenegen/scenegen.py " + scene)
+    if a.check:
+        with open(output, encoding="utf-8") as f:
+            if f.read() != text:
+                print("scenegen: %s is not what its tables and %s make; run tools/scenegen/scenegen.py %s"
+                      % (output, input_path, scene), file=sys.stderr)
+                return 1
+        return 0
+    with open(output, "w", encoding="utf-8") as f:
+        f.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
