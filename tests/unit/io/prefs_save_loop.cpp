@@ -1,5 +1,5 @@
 // Saves generation after generation into the store named on the command line until it is
-// killed, printing each generation once its flush has returned.
+// killed, printing "+N" as generation N begins and "N" once its flush has returned.
 #include <cstdio>
 
 #include "platform/io/sqlite_preferences.h"
@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (long long n = prefs->getInt("generation", 0) + 1;; ++n) {
+        std::printf("+%lld\n", n);
+        std::fflush(stdout);
         save_loop::write(*prefs, n);
         if (!prefs->flush()) {
             std::fprintf(stderr, "%s\n", prefs->lastError().c_str());
