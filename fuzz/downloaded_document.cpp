@@ -107,8 +107,15 @@ void checkHints(const pugi::xml_document& doc) {
     FUZZ_CHECK(h, "the hint component is live");
     std::vector<pugi::xml_node> elements;
     elementsNamed(doc, "ヒント", elements);
-    FUZZ_CHECK(h->ヒントリスト.size() <= elements.size(), "each hint comes from a hint element");
-    FUZZ_CHECK(h->ヒントタイトルリスト.size() <= elements.size(), "each title comes from a hint element");
+    // Titles in document order up to the first one met before, where the reading stops.
+    std::vector<std::string> titles;
+    std::set<std::string> seen;
+    for (const auto& e : elements) {
+        titles.push_back(e.attribute("項目").value());
+        if (!seen.insert(titles.back()).second) break;
+    }
+    FUZZ_CHECK(h->ヒントタイトルリスト == titles, "hints are read in document order up to a repeated title");
+    FUZZ_CHECK(h->ヒントリスト.size() == seen.size(), "every hint read is kept");
     for (const auto& [id, entry] : h->ヒントリスト) {
         FUZZ_CHECK(entry.タイトル == id, "a hint is kept under its own title");
         for (const std::string* level : {&entry.ヒント1, &entry.ヒント2, &entry.ヒント3})
