@@ -13,6 +13,7 @@
 #include "framework/register_ui.h"
 #include "shell/register.h"
 #include "stages/st0/st0.h"
+#include "stages/st3/st3.h"
 #include "stages/riddle/riddle_stage.h"
 #include "app/script/runner.h"
 #include "platform/core/log.h"
@@ -58,6 +59,7 @@ AppParts productParts() {
         com::quorbel::ad::registerAdComponents();
         registerShellComponents();
         registerStage0Components();
+        registerStage3Components();
         riddle::registerStageComponents();
         entry::registerEntryComponents();
     };

@@ -328,7 +328,7 @@ constexpr escape::LockNames kDialNames{"lock_input_{no}_ex", "透明_lock_input_
                                        "input_{no}_{d}_{f}", "btn_input_{no}", "", "", ""};
 // Lock k sits behind the right chest's first lid, whose zone opens it.
 constexpr escape::LockNames kLockKNames{"lock_input_12_ex", "透明_ex_02_room_tansu_right_3", "", "", "",
-                                        "透明_input_12_{k}", "input_12_{kl}", "透明_err_red_12"};
+                                        "透明_input_12_{k}", "input_12_{a}", "透明_err_red_12"};
 
 // A right answer writes its key, closes the close-up after 1.5 s, then opens the chest.
 constexpr escape::LockWaits kWaits{1.5, 1.3, 0.5};
@@ -356,6 +356,7 @@ const escape::SequenceLock kSequences[] = {
      .pressNumber = escape::PressNumber::afterFlash,
      .buttonsOffOnRight = true,
      .lastButtonBack = false,
+     .oneCheckAtATime = true,
      .names = &kLockKNames,
      .waits = kWaits},
 };
