@@ -109,7 +109,8 @@ const Use kUses[] = {
      "on 移動_ex_01_右; on 移動_ex_01_左; -obj_ex_02_03ninja; -obj_ex_02_02vase; off 透明_ex02_左のつぼ_2"},
     // Area ex04: the bomb; the box key's zone comes a moment later.
     {"透明_ex_04_bomb_1", "",
-     "sound get; add bomb; set itm_bomb; off 透明_ex_04_bomb_1; -ex_04_bomb_itm; -obj_ex_04_03bomb; +obj_ex_04_04key; "
+     "sound get; add bomb; set itm_bomb; off 透明_ex_04_bomb_1; -ex_04_bomb_itm; +ex_04_bomb_itm_2; -obj_ex_04_03bomb; "
+     "+obj_ex_04_04key; "
      "on 透明_ex_03_cannon_itm_3; top z_itm_bomb; 0.5 s; on 透明_ex_04_bomb_2"},
     // Area ex05: the coin at the shadow, the second shuriken on the pot, the blade and the meat.
     {"透明_ex_05_kage_置く", "z_itm_koban",
