@@ -3,6 +3,7 @@
 
 #include "stages/escape/tables.h"
 #include "stages/st0/st0.h"
+#include "stages/st3/tables.h"
 
 // Every escape stage with its tables: the scene generator exports them and the scene check
 // holds each stage's scene against them. A new stage is one more row.
@@ -16,6 +17,7 @@ struct EscapeStageRow {
 inline std::span<const EscapeStageRow> escapeStages() {
     static const EscapeStageRow rows[] = {
         {"st0", &st0::stageTables},
+        {"st3", &st3tables::tables},
     };
     return rows;
 }
