@@ -39,8 +39,7 @@ class StageInput:
         self.texts = {}
         self.clues = {}
         self.captions = {}
-        self.icons = {}
-        self.colours = {}
+        self.looks = {}         # object -> the fields of its Look component
 
     @staticmethod
     def read(path):
@@ -94,12 +93,9 @@ class StageInput:
                 elif word == "caption":
                     name, value = two()
                     s.captions[name] = value
-                elif word == "icon":
+                elif word == "look":
                     name, value = two()
-                    s.icons[name] = value
-                elif word in ("colour", "color"):
-                    name, value = two()
-                    s.colours[name] = value
+                    s.looks[name] = value
                 else:
                     raise InputError("%s: unknown statement \"%s\"" % (where, word))
         if not s.scene:
@@ -183,8 +179,8 @@ class Scene:
         self.out(depth, "node " + name)
         self.out(depth + 1, "rect " + rect)
         self.scene_object(depth + 1, o)
-        colour = self.i.colours.get(name)
-        self.out(depth + 1, "Image picture=Images/Stage/%s/%s%s" % (self.i.scene, name, " color=" + colour if colour else ""))
+        self.out(depth + 1, "Image picture=Images/Stage/%s/%s" % (self.i.scene, name))
+        self.look(depth + 1, name)
         if text is not None:
             self.out(depth + 1, "node %s_text" % name)
             self.out(depth + 2, "Text text=%s" % quote(text))
@@ -195,18 +191,23 @@ class Scene:
         if rect:
             self.out(depth + 1, "rect " + rect)
         self.scene_object(depth + 1, o)
-        self.out(depth + 1, "Image color=" + self.i.colours.get(name, ZONE_COLOUR))
+        self.out(depth + 1, "Image color=" + ZONE_COLOUR)
         self.out(depth + 1, "Button")
+        self.look(depth + 1, name)
         caption = self.i.captions.get(name, o.get("caption", ""))
-        icon = self.i.icons.get(name)
-        if caption or icon:
+        if caption:
             self.out(depth + 1, "node %s_label" % name)
-            self.out(depth + 2, "Text text=%s%s" % (quote(caption), " icon=" + icon if icon else ""))
+            self.out(depth + 2, "Text text=%s" % quote(caption))
+
+    def look(self, depth, name):
+        if name in self.i.looks:
+            self.out(depth, "Look " + self.i.looks[name])
 
     def view(self, depth, name):
         self.out(depth, "node " + name)
         self.out(depth + 1, "GameView")
-        self.out(depth + 1, "Image color=%s raycast=true" % self.i.colours.get(name, BACKDROP))
+        self.out(depth + 1, "Image color=%s raycast=true" % BACKDROP)
+        self.look(depth + 1, name)
         self.out(depth + 1, "node %s_title" % name)
         self.out(depth + 2, "rect 0 440 600 40")
         self.out(depth + 2, "Text text=%s" % quote(name))
