@@ -60,7 +60,14 @@ int runFrontend(Frontend f, bool forced, AppContext& ctx, std::ostream& out, std
     // Information lines would bury the screen's listing; errors still show.
     plat::Log::setEchoLevel(plat::LogLevel::Error);
     plat::console::ConsoleFrontend console(ctx.engine, out);
+    console.setSoundWords(plat::console::readSoundWords(ctx.assetsDir + "/audio/sounds.txt"));
+    std::shared_ptr<plat::Audio> inner = audio;
+    if (!inner) inner = ctx.audio;
+    ctx.engine.setService<plat::Audio>(std::make_shared<plat::ListenedAudio>(
+        inner, [&console](const std::string& item, bool loop) { console.soundPlayed(item, loop); }));
     console.run(STDIN_FILENO);
+    // The listener dies with the console.
+    ctx.engine.setService<plat::Audio>(inner);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <fstream>
 
 #include "platform/core/ui.h"
 #include "platform/frontend/frame_pacer.h"
@@ -104,6 +105,30 @@ ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
     return Reply::Continue;
 }
 
+std::map<std::string, std::string> readSoundWords(const std::string& file) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0) continue;
+        std::string_view words = trim(std::string_view(line).substr(tab + 1));
+        if (!words.empty()) out[line.substr(0, tab)] = std::string(words);
+    }
+    return out;
+}
+
+void ConsoleFrontend::soundPlayed(const std::string& item, bool loop) {
+    if (loop) {
+        if (item == loop_) return;
+        loop_ = item;
+    }
+    auto it = soundWords_.find(item);
+    sounds_.push_back("♪ " + (it == soundWords_.end() ? item : it->second));
+}
+
 void ConsoleFrontend::afterFrame() {
     if (tapPending_ && !engine_.lastTaps().empty()) {
         tapPending_ = false;
@@ -113,6 +138,8 @@ void ConsoleFrontend::afterFrame() {
         else if (r.hit) out_ << "the tap was taken by " << tapHit_ << std::endl;
         else out_ << "the tap reached nothing" << std::endl;
     }
+    for (const auto& s : sounds_) out_ << s << std::endl;
+    sounds_.clear();
     const bool waited = waitUntil_ >= 0 && engine_.time() >= waitUntil_ - 1e-9;
     if (waited) waitUntil_ = -1;
     frontend::ScreenSummary now = frontend::summarise(engine_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,6 +28,12 @@ public:
     // After a frame: reports the taps it delivered, prints the screen when it changed.
     void afterFrame();
 
+    // A sound began: it is said in words ("♪ 正解") after the tap that made it. A music loop is
+    // said once, not again while it keeps playing.
+    void soundPlayed(const std::string& item, bool loop);
+    // Sound names and the words for them; a sound not in it is said by its name.
+    void setSoundWords(std::map<std::string, std::string> words) { soundWords_ = std::move(words); }
+
     const std::vector<frontend::Tappable>& numbered() const { return shown_.tappables; }
     // The listing; with names, each entry's scene-object name and picture after its caption.
     static std::string format(const frontend::ScreenSummary& s, bool names = false);
@@ -48,6 +55,12 @@ private:
     std::string tapButton_, tapHit_;  // what the pending tap reaches, by name
     double waitUntil_ = -1;
     bool names_ = false;
+    std::map<std::string, std::string> soundWords_;
+    std::vector<std::string> sounds_;  // said at the end of the frame
+    std::string loop_;
 };
+
+// "name<TAB>words" lines ('#' starts a comment); empty when the file cannot be read.
+std::map<std::string, std::string> readSoundWords(const std::string& file);
 
 }  // namespace plat::console

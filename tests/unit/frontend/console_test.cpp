@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "frontend_fixture.h"
+#include "platform/core/audio.h"
 #include "platform/core/component_registry.h"
+#include "tests/support/temp_dir.h"
 
 namespace frontendtest {
 namespace {
@@ -168,6 +171,49 @@ TEST_F(Console, AScreenThatKeepsChangingIsPrintedAtMostEveryQuietInterval) {
     }
     EXPECT_GE(prints, 4);
     EXPECT_LE(prints, 6);
+}
+
+TEST_F(Console, SoundsAreSaidInWordsAfterTheTapThatMadeThem) {
+    console.setSoundWords({{"true", "正解"}, {"bgm", "音楽：しずかな部屋"}});
+    auto inner = std::make_shared<plat::RecordingAudio>();
+    plat::ListenedAudio audio(inner, [this](const std::string& item, bool loop) { console.soundPlayed(item, loop); });
+    node("start")->getComponent<plat::Button>()->addListener([&audio] {
+        audio.play("true");
+        audio.play("mystery");
+        audio.playLoop("bgm");
+    });
+    console.afterFrame();
+    take();
+    console.command("1");
+    engine.step();
+    console.afterFrame();
+    const std::string after = take();
+    EXPECT_THAT(after, HasSubstr("tapped ▶️ はじめる 〔A〕\n♪ 正解\n♪ mystery\n♪ 音楽：しずかな部屋\n"));
+    // Still played for real.
+    ASSERT_EQ(inner->events.size(), 3u);
+    EXPECT_EQ(inner->events[2].kind, plat::RecordingAudio::Event::Loop);
+    // The same music again is not news; another sound is.
+    audio.playLoop("bgm");
+    audio.play("true");
+    console.afterFrame();
+    const std::string later = take();
+    EXPECT_THAT(later, HasSubstr("♪ 正解"));
+    EXPECT_THAT(later, Not(HasSubstr("音楽")));
+}
+
+TEST(SoundWords, ReadsNameTabWordsLinesAndSkipsTheRest) {
+    porumea::test::TempDir dir("porumea-sound-words");
+    const std::string file = dir.file("sounds.txt");
+    std::ofstream(file) << "# name\twords\n"
+                           "true\t正解\r\n"
+                           "\n"
+                           "nowords\t  \n"
+                           "\tno name\n"
+                           "no tab here\n"
+                           "false\tちがう ようだ \n";
+    const auto words = plat::console::readSoundWords(file);
+    EXPECT_EQ(words, (std::map<std::string, std::string>{{"true", "正解"}, {"false", "ちがう ようだ"}}));
+    EXPECT_TRUE(plat::console::readSoundWords(dir.file("missing.txt")).empty());
 }
 
 }  // namespace
