@@ -101,7 +101,7 @@ std::string IronSource::pluginVersion() { return "stand-in 1.0"; }
 void IronSource::init(const std::string& appKey, const std::vector<std::string>& adUnits) {
     std::string units;
     for (const auto& u : adUnits) units += (units.empty() ? "" : ",") + u;
-    log("init appKey=" + appKey + " units=" + units);
+    log("init units=" + units);
     auto& st = state();
     st.initialised = true;
     st.appKey = appKey;

@@ -146,17 +146,23 @@ std::string DefaultLayoutBuilder::build() const {
 BannerInterface& NativeInterfaceFactory::CreateBannerAdInterface() { return state().banners; }
 
 void BannerInterface::TryCreateBanner(const std::string& params) {
-    log("banner create " + params);
+    // The parameters carry the api key, which no log line shows: lines name the banner and spot.
     auto f = split(params, ':');
     // The object name may itself hold ":"; the thirteen fields after it are fixed.
     constexpr size_t kFixed = 13;
-    auto reject = [&](std::string_view why) {
-        Log::error(std::string(kSdk) + ": banner rejected (" + std::string(why) + "): " + params);
-    };
-    if (f.size() < kFixed + 1) return reject("too few fields");
+    if (f.size() < kFixed + 1) {
+        log("banner create");
+        Log::error(std::string(kSdk) + ": banner rejected (too few fields): " + std::to_string(f.size()) +
+                   " fields, not " + std::to_string(kFixed + 1));
+        return;
+    }
     const size_t first = f.size() - kFixed;
     std::string name = f[0];
     for (size_t i = 1; i < first; ++i) name += ":" + f[i];
+    log("banner create " + name + " spot=" + f[first + 1]);
+    auto reject = [&](std::string_view why) {
+        Log::error(std::string(kSdk) + ": banner rejected (" + std::string(why) + "): " + name);
+    };
     Banner b;
     b.apiKey = f[first];
     float m[4], c[4];
@@ -253,7 +259,7 @@ void NendAdInterstitial::awake() {
 }
 
 void NendAdInterstitial::Load(const std::string& apiKey, const std::string& spotId) {
-    log("interstitial load apikey=" + apiKey + " spotid=" + spotId);
+    log("interstitial load spotid=" + spotId);
     Weak<NendAdInterstitial> self(this);
     int spot = 0;
     if (!toInt(spotId, spot)) {
@@ -325,7 +331,7 @@ void NendAdInterstitial::closeNow() {
 }
 
 std::unique_ptr<NendAdRewardedVideo> NendAdRewardedVideo::NewVideoAd(int spotId, const std::string& apiKey) {
-    log("video new spot=" + std::to_string(spotId) + " apikey=" + apiKey);
+    log("video new spot=" + std::to_string(spotId));
     return std::make_unique<NendAdRewardedVideo>(spotId, apiKey);
 }
 
@@ -337,7 +343,7 @@ NendAdRewardedVideo::~NendAdRewardedVideo() {
 }
 
 std::string NendAdRewardedVideo::toString() const {
-    return "NendAdRewardedVideo(spot=" + std::to_string(spotId_) + ", apikey=" + apiKey_ + ")";
+    return "NendAdRewardedVideo(spot=" + std::to_string(spotId_) + ")";
 }
 
 void NendAdRewardedVideo::Load() {

@@ -30,7 +30,7 @@ TEST_F(Interstitial, NendLoadsOneFrameAfterBuildAndCoversTheScreenForTwoSeconds)
     EXPECT_EQ(i->node().name(), "nend[interstitial](起動後インターステシャル)");
     EXPECT_FALSE(logged("nend-sdk: interstitial load"));
     engine.step();
-    EXPECT_TRUE(logged("nend-sdk: interstitial load apikey=k455 spotid=455"));
+    EXPECT_TRUE(logged("nend-sdk: interstitial load spotid=455"));
     engine.step();
     EXPECT_TRUE(logged("広告のロード完了イベントを受け取りました。"));
     i->show();

@@ -34,7 +34,7 @@ TEST_F(NendBanner, ParameterStringOfTheFooterBanner) {
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(a->nend);
     EXPECT_EQ(a->nend->MakeParams(), "nend[banner320x50](フッター):KEY:3174:true:0:40:0:0:0:0:0:0:0:0");
-    EXPECT_TRUE(logged("nend-sdk: banner create nend[banner320x50](フッター):KEY:3174:true:0:40:0:0:0:0:0:0:0:0"));
+    EXPECT_TRUE(logged("nend-sdk: banner create nend[banner320x50](フッター) spot=3174"));
     EXPECT_EQ(b->getheight(), 50);
     EXPECT_FALSE(a->nend->automaticDisplay);
     EXPECT_TRUE(a->nend->outputLog);

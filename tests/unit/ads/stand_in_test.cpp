@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -169,7 +170,41 @@ TEST_F(StandIn, IronVideoBecomesAvailableAfterInitAndAgainAfterEachClose) {
     engine.runSeconds(3.1);
     engine.runFrames(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"available", "unavailable", "rewarded", "closed", "available"}));
-    EXPECT_TRUE(logged("iron-sdk: init appKey=K units=rewardedvideo"));
+    EXPECT_TRUE(logged("iron-sdk: init units=rewardedvideo"));
+}
+
+// Keys are secrets of the maker's accounts: the log names spots and slots, never a key.
+TEST_F(StandIn, NoKeyReachesTheLog) {
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* logged;
+    };
+    auto& banners = nend::NativeInterfaceFactory::CreateBannerAdInterface();
+    std::unique_ptr<nend::NendAdRewardedVideo> video;
+    plat::Node* n = engine.scenes().persistentScene().addRoot(std::make_unique<plat::Node>("interstitial"));
+    auto* interstitial = n->addComponent<nend::NendAdInterstitial>();
+    const Case cases[] = {
+        {"iron init", [] { iron::IronSource::init("SECRET-iron", {"interstitial"}); }, "iron-sdk: init units=interstitial"},
+        {"nend banner", [&] { banners.TryCreateBanner("フッター:SECRET-banner:3174:true:0:40:0:0:0:0:0:0:0:0"); },
+         "nend-sdk: banner create フッター spot=3174"},
+        {"nend banner refused", [&] { banners.TryCreateBanner("フッター:SECRET-banner:x:true:0:40:0:0:0:0:0:0:0:0"); },
+         "nend-sdk: banner rejected (spot id): フッター"},
+        {"nend banner short", [&] { banners.TryCreateBanner("SECRET-banner:3174"); }, "banner rejected (too few fields)"},
+        {"nend interstitial", [&] { interstitial->Load("SECRET-interstitial", "455"); },
+         "nend-sdk: interstitial load spotid=455"},
+        {"nend video", [&] { video = nend::NendAdRewardedVideo::NewVideoAd(104, "SECRET-video"); },
+         "nend-sdk: video new spot=104"},
+    };
+    for (const auto& c : cases) {
+        c.call();
+        engine.step();
+        EXPECT_TRUE(logged(c.logged)) << c.what;
+    }
+    EXPECT_EQ(video->toString(), "NendAdRewardedVideo(spot=104)");
+    video->Load();
+    engine.runFrames(3);
+    for (const auto& l : plat::Log::lines()) EXPECT_EQ(l.text.find("SECRET"), std::string::npos) << l.text;
 }
 
 TEST_F(StandIn, NendVideoFailuresAreReportedAsEvents) {
