@@ -7,8 +7,8 @@
 #include "framework/game_stat.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/url_opener.h"
 #include "platform/io/preferences.h"
+#include "shell/links.h"
 
 namespace entry {
 namespace {
@@ -127,17 +127,7 @@ bool TitleScreen::openSetting(std::string_view setting) {
         Log::error("title: the setting " + std::string(setting) + " is empty; the link is not opened");
         return false;
     }
-    plat::Engine* e = plat::Engine::current();
-    plat::UrlOpener* opener = e ? e->service<plat::UrlOpener>() : nullptr;
-    if (!opener) {
-        Log::error("title: nothing opens links here; not opened: " + url);
-        return false;
-    }
-    if (!opener->open(url)) {
-        Log::error("title: the link could not be opened: " + url);
-        return false;
-    }
-    return true;
+    return shelllinks::openLink(url);
 }
 
 void title::bindButtons() {

@@ -91,6 +91,20 @@ TEST_F(Title, MakerLinksOpenTheConfiguredAddressesWithoutSound) {
     }
 }
 
+TEST_F(Title, AMakerLinkOfAnotherSchemeIsRefusedLikeEveryOtherLink) {
+    const char* const refused[] = {"javascript:alert(1)", "file:///etc/passwd", "intent://x", "example.invalid/page",
+                                   "https://example.invalid/a\nb"};
+    toIdleTitle();
+    for (const char* address : refused) {
+        config->set("messenger_url", address);
+        links->opened.clear();
+        plat::Log::clear();
+        tap("もるぺライン");
+        EXPECT_TRUE(links->opened.empty()) << address;
+        EXPECT_TRUE(logged("url=")) << address;
+    }
+}
+
 TEST_F(Title, AnUnsetLinkIsLoggedAndNotOpened) {
     config->set("social_url", "");
     toIdleTitle();
