@@ -109,7 +109,8 @@ void boot::エラー表示() {
         return;
     }
     Log::error(kLoadingFailed);
-    Log::error("boot: the settings could not be loaded; the boot screen stays and the download is not retried");
+    Log::error("boot: the settings could not be loaded (" + GameEnv::lastSetupError() +
+               "); the boot screen stays and the download is not retried");
 }
 
 void boot::バナー広告作成() {

@@ -134,6 +134,7 @@ void GameEnv::setup(Handler onComplete初期設定, Handler onError初期設定)
     GameEnv* env = instance();
     if (!env) {
         plat::Log::error(kNoEnvironment);
+        lastSetupError_ = "there is no environment object";
         reportError(caller);
         return;
     }
@@ -153,15 +154,16 @@ void GameEnv::初期設定() {
         [self](pugi::xml_document& doc) {
             if (GameEnv* env = self.get()) env->onSettings(doc);
         },
-        [self] {
-            if (GameEnv* env = self.get()) env->onSettingsFailed(kFailed);
+        [self](const std::string& reason) {
+            if (GameEnv* env = self.get()) env->onSettingsFailed(kFailed, reason);
         });
 }
 
 void GameEnv::reportError(const Caller& c) { runGuarded(c.onError, "onError初期設定"); }
 
-void GameEnv::onSettingsFailed(std::string_view line) {
+void GameEnv::onSettingsFailed(std::string_view line, std::string reason) {
     plat::Log::error(line);
+    lastSetupError_ = std::move(reason);
     auto callers = std::move(waiting_);
     waiting_.clear();
     downloading_ = false;
@@ -181,6 +183,7 @@ void GameEnv::onSettings(pugi::xml_document& doc) {
         "", &error);
     if (!stored) {
         plat::Log::error(std::string(kFailed) + "=" + error);
+        lastSetupError_ = error;
         for (const auto& c : callers) reportError(c);
         return;
     }
@@ -190,6 +193,7 @@ void GameEnv::onSettings(pugi::xml_document& doc) {
             anyCompleted = true;
         } else {
             plat::Log::error(std::string(kFailed) + "=" + error);
+            lastSetupError_ = error;
             reportError(c);
         }
     }

@@ -53,6 +53,9 @@ public:
     static void setup(Handler onComplete初期設定, Handler onError初期設定);
     static bool is設定完了();
     static bool isDownloading();
+    // Why the last settings step failed, for the error line of whoever shows it; empty when it
+    // has not failed.
+    static const std::string& lastSetupError() { return lastSetupError_; }
     // The address of the settings document.
     static std::string settingsUrl();
 
@@ -79,11 +82,12 @@ private:
     };
     void 初期設定();
     void onSettings(pugi::xml_document& doc);
-    void onSettingsFailed(std::string_view line);
+    void onSettingsFailed(std::string_view line, std::string reason);
     static void reportError(const Caller& c);
     void findCamera();
 
     static plat::Weak<GameEnv> instance_;
+    static inline std::string lastSetupError_;
     std::vector<Caller> waiting_;
     bool downloading_ = false;
     std::string cameraName_;

@@ -49,12 +49,12 @@ bool XmlLoader::parse(pugi::xml_document& into, std::string_view text, std::stri
 
 plat::Routine XmlLoader::LoadingXml(std::string url, OnComplete onComplete, OnError onError) {
     bool reported = false;
-    auto fail = [&] {
+    auto fail = [&](const std::string& reason) {
         if (reported) return;
         reported = true;
         if (!onError) return;
         try {
-            onError();
+            onError(reason);
         } catch (const std::exception& e) {
             plat::Log::error(url + ": the error action failed: " + e.what());
         } catch (...) {
@@ -67,20 +67,20 @@ plat::Routine XmlLoader::LoadingXml(std::string url, OnComplete onComplete, OnEr
     std::string problem;
     if (!Crypt::keys(&problem)) {
         plat::Log::error(url + ": " + problem);
-        fail();
+        fail(problem);
         co_return;
     }
     plat::Engine* engine = plat::Engine::current();
     plat::Http* http = engine ? engine->service<plat::Http>() : nullptr;
     if (!http) {
         plat::Log::error(url + ": no HTTP client");
-        fail();
+        fail("no HTTP client");
         co_return;
     }
     std::shared_ptr<plat::HttpRequest> req = http->get(url);
     if (!req) {
         plat::Log::error(url + ": the request could not be sent");
-        fail();
+        fail("the request could not be sent");
         co_return;
     }
     co_await plat::until([&] { return req->done(); });
@@ -88,7 +88,7 @@ plat::Routine XmlLoader::LoadingXml(std::string url, OnComplete onComplete, OnEr
     if (req->timedOut()) {
         plat::Log::info("cannt load confstring");
         plat::Log::error(url + ": " + req->error());
-        fail();
+        fail(req->error());
         co_return;
     }
     if (!req->error().empty()) plat::Log::info(url + ": " + req->error());
@@ -100,9 +100,11 @@ plat::Routine XmlLoader::LoadingXml(std::string url, OnComplete onComplete, OnEr
 
     // A body that does not decipher is handled like a document that does not parse.
     auto plain = Crypt::decipher(body, &problem);
+    // A failed request's body is at most the server's own error page: the request's error says why.
+    const std::string& requestError = req->error();
     if (!plain) {
         plat::Log::info(url + ": " + problem);
-        fail();
+        fail(requestError.empty() ? problem : requestError);
     } else {
         if (logDocuments)
             plat::Log::info(url + *plain);
@@ -111,7 +113,7 @@ plat::Routine XmlLoader::LoadingXml(std::string url, OnComplete onComplete, OnEr
         std::string error;
         if (!parse(doc, *plain, error)) {
             plat::Log::info(url + (logDocuments ? *plain : std::string()) + " " + error);
-            fail();
+            fail(requestError.empty() ? "XML error: " + error : requestError);
         } else {
             読込済 = true;
             std::optional<std::string> thrown;
@@ -124,7 +126,7 @@ plat::Routine XmlLoader::LoadingXml(std::string url, OnComplete onComplete, OnEr
             }
             if (thrown) {
                 plat::Log::info(url + " " + *thrown);
-                fail();
+                fail(*thrown);
             } else {
                 reported = true;
             }
@@ -137,7 +139,7 @@ plat::TaskRef XmlLoader::download(plat::Node& host, std::string url, OnComplete 
     plat::Engine* engine = plat::Engine::current();
     if (!engine) {
         plat::Log::error(url + ": no engine to run the download");
-        if (onError) onError();
+        if (onError) onError("no engine to run the download");
         return {};
     }
     auto node = std::make_unique<plat::Node>("XmlLoader");

@@ -12,11 +12,12 @@ namespace com::quorbel {
 
 // Downloads an enciphered XML document (Base64 of Rijndael-256 ciphertext), deciphers and
 // parses it. Each download's handlers run at most once between them: onComplete on a parsed
-// document, otherwise onError.
+// document, otherwise onError with the reason ("HTTP status 404", "connection refused", "the body
+// is not Base64 text", an XML error at its byte, ...).
 class XmlLoader : public plat::Component {
 public:
     using OnComplete = std::function<void(pugi::xml_document&)>;
-    using OnError = std::function<void()>;
+    using OnError = std::function<void(const std::string& reason)>;
 
     // Comments, CDATA, the predefined and numeric character references and nothing else: a
     // DOCTYPE is skipped unread and no entity of it is ever expanded or fetched.

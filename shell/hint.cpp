@@ -107,7 +107,7 @@ plat::Routine hint::setup() {
                 plat::Log::info("ヒントの読み込みでエラーが発生しました");
             }
         },
-        [] { plat::Log::info(kDownloadFailed); });
+        [](const std::string&) { plat::Log::info(kDownloadFailed); });
     co_await plat::wait_frames(1);
 }
 

@@ -120,7 +120,8 @@ TEST_F(Boot, AFailedSettingsDownloadLeavesTheBootScreenUpForGoodAndSaysSo) {
     EXPECT_FALSE(loaded("title"));
     EXPECT_FALSE(boot::confloaded);
     EXPECT_EQ(count(boot::kLoadingFailed), 1u);
-    EXPECT_TRUE(logged("boot: the settings could not be loaded; the boot screen stays and the download is not retried"));
+    EXPECT_TRUE(logged("boot: the settings could not be loaded (connection refused); the boot screen stays and the "
+                       "download is not retried"));
     EXPECT_EQ(requestsTo(*http, "/tarnwick/c.php"), 1u);
     EXPECT_EQ(engine.targetFrameRate(), 30);
     EXPECT_EQ(Ad::getバナー("フッター"), nullptr);

@@ -30,7 +30,10 @@ protected:
                 ++completed;
                 if (onComplete) onComplete(doc);
             },
-            [&] { ++failed; });
+            [&](const std::string& why) {
+                ++failed;
+                reason = why;
+            });
         world.engine.runFrames(5);
     }
 
@@ -42,6 +45,7 @@ protected:
     plat::Node* host = nullptr;
     int completed = 0;
     int failed = 0;
+    std::string reason;
 };
 
 TEST_F(XmlLoaderTest, ADocumentIsDecipheredParsedAndHandedOverOnce) {
@@ -62,27 +66,33 @@ TEST_F(XmlLoaderTest, TheLoaderGoesWhenItsDownloadEnds) {
     EXPECT_EQ(host->child("XmlLoader"), nullptr);
 }
 
-TEST_F(XmlLoaderTest, EveryFailureReachesTheErrorActionExactlyOnce) {
+TEST_F(XmlLoaderTest, EveryFailureReachesTheErrorActionExactlyOnceWithItsReason) {
     struct Case {
         const char* what;
         plat::HttpResult answer;
+        const char* reason;
     };
     const Case cases[] = {
-        {"not Base64", plat::HttpResult::response(200, "<html>502 Bad Gateway</html>")},
-        {"not whole blocks", plat::HttpResult::response(200, "QUJD")},
-        {"empty body", plat::HttpResult::response(200, "")},
-        {"not XML", plat::HttpResult::response(200, *Crypt::encipher("just text"))},
-        {"unclosed element", plat::HttpResult::response(200, *Crypt::encipher("<root><conf>"))},
-        {"no response", plat::HttpResult::failure("connection refused")},
-        {"timed out", plat::HttpResult::timeout(30)},
+        {"not Base64", plat::HttpResult::response(200, "<html>502 Bad Gateway</html>"), "the body is not Base64 text"},
+        {"not whole blocks", plat::HttpResult::response(200, "QUJD"), "not a whole number of cipher blocks"},
+        {"empty body", plat::HttpResult::response(200, ""), "XML error: No document element found at byte 0"},
+        {"not XML", plat::HttpResult::response(200, *Crypt::encipher("just text")), "XML error: "},
+        {"unclosed element", plat::HttpResult::response(200, *Crypt::encipher("<root><conf>")), " at byte "},
+        {"status", plat::HttpResult::response(404, "<html>Not Found</html>"), "HTTP status 404"},
+        {"no response", plat::HttpResult::failure("connection refused"), "connection refused"},
+        {"too large", plat::HttpResult::failure("response body larger than 65536 bytes", 200),
+         "response body larger than 65536 bytes"},
+        {"timed out", plat::HttpResult::timeout(30), "timed out after 30 s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         completed = failed = 0;
+        reason.clear();
         world.http->respond(kUrl, c.answer);
         download();
         EXPECT_EQ(completed, 0);
         EXPECT_EQ(failed, 1);
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
         EXPECT_EQ(host->child("XmlLoader"), nullptr);
     }
 }
