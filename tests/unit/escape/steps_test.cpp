@@ -2,7 +2,7 @@
 
 #include "stages/escape/stage.h"
 #include "stages/escape/steps.h"
-#include "stages/st0/st0.h"
+#include "tools/scenegen/escape_stages.h"
 
 using escape::Step;
 using escape::Condition;
@@ -89,7 +89,8 @@ TEST(Steps, UnreadableTextIsAnErrorAndNoSteps) {
 
 // Every text of every escape stage's tables reads, so no step list silently does nothing.
 TEST(Steps, EveryTableTextParses) {
-    for (const escape::StageTables* t : {&st0::stageTables()}) {
+    for (const auto& row : scenegen::escapeStages()) {
+        const escape::StageTables* t = &row.tables();
         for (const auto& [where, text] : escape::stepTexts(*t)) EXPECT_EQ(escape::parse(text).error, "") << where;
         // The replay shows the end look at once: its rules hold no waits and no sounds.
         for (const auto& r : t->replay.rules)
