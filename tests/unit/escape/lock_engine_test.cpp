@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/game_stat.h"
+#include "framework/register.h"
+#include "framework/scene_object.h"
+#include "platform/core/ui.h"
+#include "platform/io/preferences.h"
+#include "stages/escape/stage.h"
+#include "tests/support/engine_fixture.h"
+
+namespace adv = com::quorbel::adv;
+
+namespace {
+
+// A stage of one two-button sequence lock and one dial lock, without a shell: the engine's calls
+// to the shell do nothing, so what is left is the lock's own scene objects, counter and record.
+class LockStage : public escape::EscapeStage {
+public:
+    explicit LockStage(const escape::StageTables& t) : EscapeStage(t) {}
+    void awake() override {}
+
+    int counter = 0;
+    escape::PressRecord record{};
+};
+
+escape::SequenceLock sequence(escape::PressNumber number, bool lastButtonBack) {
+    return {.no = "21", .buttons = 2, .answer = {1, 2}, .key = "proc_21",
+            .opening = {{"lid_21"}, {"itm_21"}, "透明_itm_21"},
+            .counter = escape::stageField(&LockStage::counter), .record = escape::stageField(&LockStage::record),
+            .pressNumber = number, .lastButtonBack = lastButtonBack, .extraZones = {{"透明_input_21_1_2"}, {}}};
+}
+
+const escape::DialLock kDial{.no = "22", .dials = 1, .faces = {0, 9, false, 1}, .answer = {"input_22_1_0"},
+                             .key = "proc_22", .opening = {{"lid_22"}, {"itm_22"}, "透明_itm_22"}};
+
+std::string sceneText() {
+    std::string s = "scene locks\nnode Lock\n";
+    auto object = [&](const std::string& name, bool shown) {
+        s += "  node " + name + "\n    SceneObject" + (shown ? "" : " 表示可=false タップ可=false") + "\n";
+    };
+    for (const char* n : {"閉じるボタン", "透明_lock_input_21", "透明_input_21_1", "透明_input_21_1_2", "透明_input_21_2",
+                          "lid_21", "lid_22", "透明_lock_input_22", "透明_input_22_1", "透明_btn_input_22"})
+        object(n, true);
+    for (const char* n : {"半透明_input_21_1", "半透明_input_21_2", "透明_err_red_21", "itm_21", "透明_itm_21", "itm_22",
+                          "透明_itm_22"})
+        object(n, false);
+    for (int f = 0; f <= 9; ++f) object("input_22_1_" + std::to_string(f), f == 9);
+    return s;
+}
+
+class LockEngine : public porumea::test::EngineFixture {
+protected:
+    void start(const escape::SequenceLock& lock) {
+        plat::registerUiComponents();
+        adv::registerFrameworkComponents();
+        adv::SceneObject::setキャッシュをする(false);
+        adv::SceneObject::キャッシュリセット();
+        engine.setService<plat::Preferences>(std::make_shared<plat::MemoryPreferences>());
+        lock_ = lock;
+        tables_.sequenceLocks = std::span(&lock_, 1);
+        tables_.dialLocks = std::span(&kDial, 1);
+        load(sceneText(), "locks");
+        plat::Node* n = requireNode("Lock");
+        n->addComponent<adv::GameStat>();
+        stage_ = n->addComponent<LockStage>(tables_);
+    }
+
+    // A tap on button k (or on one of its zones) at the current time.
+    void press(int k) { (void)engine.startRoutine(stage_, stage_->press(lock_, k)); }
+    static bool shown(const char* n) { return adv::SceneObject::Find(n)->表示可(); }
+    static bool on(const char* n) { return adv::SceneObject::Find(n)->アクティブ(); }
+    static bool solved(const char* key) { return adv::GameStat::get状態(key, false); }
+
+    escape::StageTables tables_{.scene = "locks", .number = "9", .items = {.folder = "x"}, .mainViews = {},
+                                .firstView = "", .replay = {.start = "", .rules = {}}};
+    escape::SequenceLock lock_ = sequence(escape::PressNumber::atTap, true);
+    LockStage* stage_ = nullptr;
+};
+
+// When a press takes its number decides what two presses within one flash record.
+TEST_F(LockEngine, PressNumberPolicyDecidesOverlappingPresses) {
+    struct Case {
+        const char* what;
+        escape::PressNumber number;
+        double gap;  // seconds between the two presses
+        bool opens;
+    };
+    const Case cases[] = {
+        {"at the tap: each press keeps its own slot", escape::PressNumber::atTap, 0.05, true},
+        {"after the flash: both write the later count's slot", escape::PressNumber::afterFlash, 0.05, false},
+        {"after the flash, presses apart", escape::PressNumber::afterFlash, 0.3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(sequence(c.number, true));
+        stage_->sequenceOpener(lock_);
+        press(1);
+        engine.runSeconds(c.gap);
+        press(2);
+        engine.runSeconds(0.3);
+        EXPECT_EQ(solved("proc_21"), c.opens);
+        engine.runSeconds(3.5);
+        EXPECT_EQ(shown("itm_21"), c.opens);
+        EXPECT_EQ(on("透明_itm_21"), c.opens);
+        EXPECT_EQ(shown("lid_21"), !c.opens);
+        EXPECT_FALSE(shown("透明_err_red_21"));
+        if (!c.opens) EXPECT_EQ(stage_->counter, 0);
+        engine.scenes().unloadAll();
+    }
+}
+
+TEST_F(LockEngine, TheLastPressGivesItsButtonBackOnlyWhereTheLockSaysSo) {
+    for (bool back : {true, false}) {
+        SCOPED_TRACE(back ? "button back" : "button stays off");
+        start(sequence(escape::PressNumber::atTap, back));
+        press(1);
+        engine.runSeconds(0.2);
+        press(2);
+        EXPECT_FALSE(on("透明_input_21_2"));
+        engine.runSeconds(0.15);
+        EXPECT_TRUE(solved("proc_21"));
+        EXPECT_EQ(on("透明_input_21_2"), back);
+        engine.scenes().unloadAll();
+    }
+}
+
+TEST_F(LockEngine, AnExtraZoneStaysOnWhileItsButtonFlashes) {
+    start(sequence(escape::PressNumber::atTap, true));
+    press(1);
+    EXPECT_FALSE(on("透明_input_21_1"));
+    EXPECT_TRUE(on("透明_input_21_1_2"));
+    EXPECT_TRUE(shown("半透明_input_21_1"));
+    engine.runSeconds(0.15);
+    EXPECT_TRUE(on("透明_input_21_1"));
+    EXPECT_EQ(stage_->record[1], 1);
+    // A wrong check switches every zone of every button off for its flash, the extra ones too.
+    press(1);
+    engine.runSeconds(0.12);
+    EXPECT_FALSE(solved("proc_21"));
+    EXPECT_TRUE(shown("透明_err_red_21"));
+    EXPECT_FALSE(on("透明_input_21_1_2"));
+    EXPECT_FALSE(on("透明_input_21_2"));
+    engine.runSeconds(0.15);
+    EXPECT_TRUE(on("透明_input_21_1_2"));
+    EXPECT_TRUE(on("透明_input_21_2"));
+    EXPECT_FALSE(shown("透明_err_red_21"));
+}
+
+// Presses beyond the record's last slot write nothing and start no check.
+TEST_F(LockEngine, PressesBeyondTheRecordAreRefused) {
+    start(sequence(escape::PressNumber::atTap, true));
+    stage_->counter = escape::kPressSlots - 1;
+    press(2);
+    engine.runSeconds(0.15);
+    EXPECT_EQ(stage_->counter, escape::kPressSlots);
+    for (int v : stage_->record) EXPECT_EQ(v, 0);
+    EXPECT_TRUE(on("透明_input_21_2"));
+    EXPECT_FALSE(shown("透明_err_red_21"));
+}
+
+TEST_F(LockEngine, ADialTurnsInScanOrderAndTheConfirmOpensAfterItsWaits) {
+    start(sequence(escape::PressNumber::atTap, true));
+    stage_->dialTap(kDial, 1);
+    EXPECT_FALSE(shown("input_22_1_9"));
+    EXPECT_TRUE(shown("input_22_1_0"));
+    (void)engine.startRoutine(stage_, stage_->confirm(kDial));
+    EXPECT_TRUE(solved("proc_22"));
+    EXPECT_FALSE(on("透明_btn_input_22"));
+    EXPECT_FALSE(on("透明_lock_input_22"));
+    engine.runSeconds(2.5);
+    EXPECT_TRUE(shown("lid_22"));
+    engine.runSeconds(0.2);
+    EXPECT_FALSE(shown("lid_22"));
+    EXPECT_TRUE(shown("itm_22"));
+    EXPECT_FALSE(on("透明_itm_22"));
+    engine.runSeconds(0.6);
+    EXPECT_TRUE(on("透明_itm_22"));
+    EXPECT_TRUE(on("閉じるボタン"));
+}
+
+}  // namespace
