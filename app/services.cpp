@@ -19,9 +19,12 @@ bool LoggingUrlOpener::open(const std::string& url) {
 }
 
 std::shared_ptr<plat::Preferences> openPreferences(const std::string& dataDir, std::ostream& err) {
-    std::string error;
-    std::shared_ptr<plat::Preferences> store = plat::SqlitePreferences::open(plat::SqlitePreferences::fileIn(dataDir), &error);
+    std::string error, aside;
+    std::shared_ptr<plat::Preferences> store =
+        plat::SqlitePreferences::openSettingDamageAside(plat::SqlitePreferences::fileIn(dataDir), &error, &aside);
     if (!store) err << "porumea: cannot open the preferences store in " << dataDir << ": " << error << std::endl;
+    else if (!aside.empty())
+        plat::Log::error("porumea: " + error + "; it is kept as " + aside + " and the game starts with a fresh store");
     return store;
 }
 

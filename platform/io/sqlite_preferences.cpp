@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 
 namespace plat {
@@ -29,6 +30,63 @@ std::string SqlitePreferences::fileIn(std::string_view dataDir) {
 }
 
 std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::string& path, std::string* error) {
+    return open(path, error, nullptr);
+}
+
+namespace {
+
+// "PATH.damaged-YYYYmmdd-HHMMSS", with a number behind it when that name is taken.
+std::string damagedName(const std::string& path) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    std::string name = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(name, ec) || std::filesystem::exists(name + "-journal", ec); ++n)
+        name = base + "-" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::openSettingDamageAside(const std::string& path,
+                                                                             std::string* error, std::string* setAside) {
+    if (setAside) setAside->clear();
+    bool damaged = false;
+    std::string reason;
+    if (auto store = open(path, &reason, &damaged)) return store;
+    if (!damaged) {
+        if (error) *error = reason;
+        return nullptr;
+    }
+    const std::string prefix = "cannot open the preferences store " + path + ": ";
+    if (reason.starts_with(prefix)) reason = "the preferences store " + path + " is damaged: " + reason.substr(prefix.size());
+    const std::string aside = damagedName(path);
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        if (error) *error = reason + "; it could not be moved aside to " + aside + ": " + ec.message();
+        return nullptr;
+    }
+    // The companions belong to the damaged file; left behind, they would be applied to the new one.
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        std::error_code missing;
+        if (std::filesystem::exists(path + companion, missing))
+            std::filesystem::rename(path + companion, aside + companion, missing);
+    }
+    if (error) *error = reason;
+    if (setAside) *setAside = aside;
+    std::string again;
+    auto fresh = open(path, &again, nullptr);
+    if (!fresh && error) *error = reason + "; it is kept as " + aside + ", and a fresh store failed too: " + again;
+    return fresh;
+}
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::string& path, std::string* error, bool* damaged) {
+    if (damaged) *damaged = false;
     auto fail = [&](const std::string& reason) {
         if (error) *error = "cannot open the preferences store " + path + ": " + reason;
         return std::unique_ptr<SqlitePreferences>();
@@ -48,7 +106,11 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::string& pa
     }
     std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(path, db));
     std::string reason;
-    if (!store->setUp(reason) || !store->load(reason)) return fail(reason);
+    if (!store->setUp(reason) || !store->load(reason)) {
+        const int code = sqlite3_errcode(store->db_) & 0xff;
+        if (damaged) *damaged = store->damaged_ || code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+        return fail(reason);
+    }
     return store;
 }
 
@@ -98,6 +160,7 @@ bool SqlitePreferences::setUp(std::string& error) {
         std::replace(verdict.begin(), verdict.end(), '\n', ' ');
         if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
         error = "the file is damaged (" + verdict + ")";
+        damaged_ = true;
         return false;
     }
     check.reset();

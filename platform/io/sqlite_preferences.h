@@ -18,6 +18,13 @@ public:
     // error when the file cannot be opened or is not a sound store.
     static std::unique_ptr<SqlitePreferences> open(const std::string& path,
                                                    std::string* error = nullptr);
+    // As open, but a damaged file (not a database, or failing its integrity check) is moved
+    // aside with its journal companions under a name that says so, in the same folder
+    // ("preferences.sqlite.damaged-20261227-182100"), and a fresh store takes its place. Then
+    // setAside holds where the file went and error what was wrong with it. A file that fails
+    // for any other reason (a newer version, a folder in its place) stays where it is.
+    static std::unique_ptr<SqlitePreferences> openSettingDamageAside(const std::string& path, std::string* error,
+                                                                     std::string* setAside);
     // The store's file inside a data folder.
     static std::string fileIn(std::string_view dataDir);
 
@@ -33,6 +40,7 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+    static std::unique_ptr<SqlitePreferences> open(const std::string& path, std::string* error, bool* damaged);
     SqlitePreferences(std::string path, sqlite3* db);
     bool setUp(std::string& error);
     bool load(std::string& error);
@@ -42,6 +50,7 @@ private:
 
     std::string path_;
     sqlite3* db_;
+    bool damaged_ = false;
     Statement put_;
     Statement remove_;
     Statement removeAll_;

@@ -67,6 +67,7 @@ struct Damage {
     const char* name;
     std::function<void(const std::string& file)> apply;
     const char* reason;  // part of the error text
+    bool damaged;        // moved aside for a fresh store by openSettingDamageAside
 };
 void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
@@ -81,6 +82,43 @@ TEST_P(UnreadableStore, FailsToOpenWithAReason) {
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
 }
 
+std::string contents(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A damaged store goes aside whole, with its companions, and a fresh one takes its place; any
+// other failure leaves the file where it is.
+TEST_P(UnreadableStore, OnlyADamagedFileIsMovedAsideForAFreshStore) {
+    writeSample(200);
+    GetParam().apply(file_);
+    const bool isFile = fs::is_regular_file(file_);
+    const std::string before = isFile ? contents(file_) : "";
+    if (isFile) std::ofstream(file_ + "-journal") << "left by the damaged store";
+    std::string error, aside;
+    auto p = SqlitePreferences::openSettingDamageAside(file_, &error, &aside);
+    EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
+    if (!GetParam().damaged) {
+        EXPECT_EQ(p, nullptr);
+        EXPECT_EQ(aside, "");
+        if (isFile) EXPECT_EQ(contents(file_), before);
+        return;
+    }
+    ASSERT_NE(p, nullptr) << error;
+    EXPECT_NE(error.find("is damaged"), std::string::npos) << error;
+    EXPECT_TRUE(p->keys().empty());
+    EXPECT_TRUE(aside.starts_with(file_ + ".damaged-")) << aside;
+    EXPECT_EQ(contents(aside), before);
+    // SQLite drops a journal it cannot use itself; none may reach the fresh store.
+    EXPECT_FALSE(fs::exists(file_ + "-journal"));
+    p->setString("a", "1");
+    EXPECT_TRUE(p->flush());
+    p.reset();
+    auto again = open();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getString("a", ""), "1");
+}
+
 void overwrite(const std::string& file, std::streamoff at, size_t bytes) {
     std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(at);
@@ -91,15 +129,16 @@ void overwrite(const std::string& file, std::streamoff at, size_t bytes) {
 const Damage damages[] = {
     {"NotADatabase",
      [](const std::string& file) { std::ofstream(file, std::ios::trunc) << "player=1\nscore=99\n"; },
-     "file is not a database"},
-    {"HeaderOverwritten", [](const std::string& file) { overwrite(file, 0, 100); }, "file is not a database"},
-    {"PagesOverwritten", [](const std::string& file) { overwrite(file, 4096, 3 * 4096); }, "the file is damaged"},
+     "file is not a database", true},
+    {"HeaderOverwritten", [](const std::string& file) { overwrite(file, 0, 100); }, "file is not a database", true},
+    {"PagesOverwritten", [](const std::string& file) { overwrite(file, 4096, 3 * 4096); }, "the file is damaged",
+     true},
     {"FolderInItsPlace",
      [](const std::string& file) {
          fs::remove(file);
          fs::create_directory(file);
      },
-     "unable to open"},
+     "unable to open", false},
     {"NewerSchema",
      [](const std::string& file) {
          sqlite3* db = nullptr;
@@ -107,7 +146,7 @@ const Damage damages[] = {
          sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr);
          sqlite3_close(db);
      },
-     "newer version"},
+     "newer version", false},
     {"TableMissing",
      [](const std::string& file) {
          sqlite3* db = nullptr;
@@ -115,7 +154,7 @@ const Damage damages[] = {
          sqlite3_exec(db, "DROP TABLE entries", nullptr, nullptr, nullptr);
          sqlite3_close(db);
      },
-     "no such table"},
+     "no such table", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damages, UnreadableStore, ::testing::ValuesIn(damages),

@@ -94,6 +94,25 @@ TEST_F(AppRun, GivenDataFolderIsUsedAndKept) {
     EXPECT_TRUE(fs::is_directory(root / "data"));
 }
 
+TEST_F(AppRun, ADamagedStoreIsKeptAsideWithOneErrorLineAndTheGameStartsWithAFreshOne) {
+    write("ok.play", "frames 1\n");
+    fs::create_directories(root / "data");
+    write("data/preferences.sqlite", "player=1\nscore=99\n");
+    EXPECT_EQ(run({"--data", (root / "data").string(), "--script", (root / "ok.play").string()}), 0) << err.str();
+    std::vector<std::string> aside;
+    for (const auto& e : fs::directory_iterator(root / "data"))
+        if (e.path().filename().string().starts_with("preferences.sqlite.damaged-")) aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream kept(aside[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "player=1\nscore=99\n");
+    std::vector<std::string> errors;
+    for (const auto& l : plat::Log::lines())
+        if (l.level == plat::LogLevel::Error) errors.push_back(l.text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("is damaged: file is not a database"));
+    EXPECT_THAT(errors[0], HasSubstr("it is kept as " + aside[0]));
+}
+
 TEST_F(AppRun, SceneFileErrorsFailAScriptRun) {
     write("scenes/broken.scene", "scene Game/Scene/broken\nnode A\n  rect 1 2\n");
     write("ok.play", "frames 1\n");
