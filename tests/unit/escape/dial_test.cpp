@@ -55,6 +55,8 @@ TEST(LockNames, PatternsFillNumberDialFaceAndButton) {
         {escape::kLockInputNames.face, "20", 2, 3, 0, "input_20_2_3"},
         {escape::kLockInputNames.opener, "k", 0, 0, 0, "透明_lock_input_k"},
         {escape::kInputNames.flash, "10", 0, 0, 4, "半透明_input_10_4"},
+        {"input_{no}_{a}", "12", 0, 0, 1, "input_12_a"},
+        {"input_{no}_{a}", "12", 0, 0, 3, "input_12_c"},
         {"{no}{x}", "e", 0, 0, 0, "e{x}"},
     };
     for (const Case& c : cases) EXPECT_EQ(escape::lockName(c.pattern, c.no, c.dial, c.face, c.button), c.name);

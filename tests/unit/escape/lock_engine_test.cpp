@@ -180,4 +180,30 @@ TEST_F(LockEngine, ADialTurnsInScanOrderAndTheConfirmOpensAfterItsWaits) {
     EXPECT_TRUE(on("閉じるボタン"));
 }
 
+// Two presses within one flash both take the last number after it: the first solves the lock,
+// and the second must not check again (a wrong second check would set the count back and flash
+// the error over the solved lock).
+TEST_F(LockEngine, OnlyOneCheckRunsWhereTheLockSaysSo) {
+    for (bool one : {true, false}) {
+        SCOPED_TRACE(one ? "one check at a time" : "every last press checks");
+        auto lock = sequence(escape::PressNumber::afterFlash, true);
+        lock.oneCheckAtATime = one;
+        start(lock);
+        stage_->record[1] = 1;  // left by an earlier try
+        stage_->counter = 0;
+        press(2);
+        engine.runSeconds(0.05);
+        press(1);
+        engine.runSeconds(0.08);
+        EXPECT_TRUE(solved("proc_21"));
+        EXPECT_TRUE(stage_->checking(lock_));
+        engine.runSeconds(0.1);
+        EXPECT_EQ(stage_->counter, one ? 2 : 0);
+        engine.runSeconds(3.5);
+        EXPECT_FALSE(stage_->checking(lock_));
+        EXPECT_TRUE(on("透明_itm_21"));
+        engine.scenes().unloadAll();
+    }
+}
+
 }  // namespace
