@@ -210,7 +210,9 @@ class Scene:
         self.look(depth + 1, name)
         self.out(depth + 1, "node %s_title" % name)
         self.out(depth + 2, "rect 0 440 600 40")
-        self.out(depth + 2, "Text text=%s" % quote(name))
+        # A room or close-up is titled by its caption; an item's close-up names the item below.
+        title = name if name in self.items else self.i.captions.get(name, name)
+        self.out(depth + 2, "Text text=%s" % quote(title))
         if name in self.items and name in self.i.captions:
             self.out(depth + 1, "node %s_name" % name)
             self.out(depth + 2, "rect 0 300 600 80")
