@@ -1,6 +1,8 @@
 #include "server/stand_in_server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -118,10 +120,14 @@ StandInServer::StandInServer(Options options) : impl_(std::make_unique<Impl>(std
     Impl& impl = *impl_;
     // httplib's default adds SO_REUSEPORT, which lets a second server share a taken port and
     // take half of its requests; a taken port must be an error instead.
+    // TCP_NODELAY: a response goes out in more than one write, and with Nagle on the later ones
+    // wait for the client's delayed acknowledgement. Accepted connections inherit it.
     impl.http.set_socket_options([](int sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
+    impl.http.set_tcp_nodelay(true);
     for (const Document& doc : kDocuments) {
         impl.http.Get(literalPath(doc.path), [&impl, doc](const httplib::Request&, httplib::Response& res) {
             std::string plain;

@@ -116,12 +116,11 @@ Outcome Runner::tap(const std::string& name) {
     plat::Button* want = nullptr;
     plat::ScreenPoint p;
     if (Outcome o = aim(name, want, p); !o.ok()) return o;
-    // Before the frame, for a button its own click destroys at once.
-    const bool aimed = engine().hitTest(p).button == want;
     engine().queueTap(p);
     engine().step();
     plat::HitResult r = engine().lastTaps().empty() ? plat::HitResult{} : engine().lastTaps().front();
-    const bool reached = r.button == want || (r.clicked && !r.button && aimed);
+    // Compared by what the tap found, for a button its own click destroys at once.
+    const bool reached = r.buttonFound == want;
     if (reached && r.clicked) return Outcome::pass();
     if (reached) return Outcome::fail(name + " is not interactable");
     return Outcome::fail(name + " was not reached: " + describeHit(r, p));

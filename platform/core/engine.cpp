@@ -47,37 +47,63 @@ void Engine::setTargetFrameRate(int fps) {
 }
 
 void Engine::runStarts() {
-    std::vector<Component*> todo;
-    scenes_.forEachNode(
-        [&](Node& n) {
-            if (!n.activeSelf()) return;
-            for (const auto& c : n.components())
-                if (c->awoken() && !c->started() && c->enabled()) todo.push_back(c.get());
-        },
-        true);
-    std::vector<Weak<Component>> weak(todo.begin(), todo.end());
-    for (auto& w : weak) {
-        Component* c = w.get();
-        if (!c || c->started_ || c->node().destroyed() || !c->node().activeInHierarchy()) continue;
+    auto& list = scenes_.starts_;
+    if (list.empty()) return;
+    // What may start is chosen before any start hook runs; hooks that wake more leave those
+    // for the next frame.
+    const size_t n = list.size();
+    std::vector<size_t> ready;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i].get();
+        if (!c || c->started_) continue;
+        // Disabled, or inactive: enabling or activating puts it back on the list.
+        if (!c->enabled_ || !c->node().activeSelf()) {
+            c->waitingToStart_ = false;
+            list[i].reset();
+            continue;
+        }
+        ready.push_back(i);
+    }
+    for (size_t i : ready) {
+        Component* c = list[i].get();
+        if (!c || c->started_ || c->node().destroyed()) continue;
+        if (!c->node().live()) {
+            c->waitingToStart_ = false;
+            list[i].reset();
+            continue;
+        }
         c->started_ = true;
+        c->waitingToStart_ = false;
+        updatersVersion_ = kStale;
         c->start();
     }
+    std::vector<Weak<Component>> left;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i].get();
+        if (c && !c->started_ && (i >= n || c->waitingToStart_)) left.push_back(std::move(list[i]));
+    }
+    list.swap(left);
 }
 
 void Engine::runUpdates() {
-    std::vector<Weak<Component>> todo;
-    struct Walk {
-        static void in(Node& n, std::vector<Weak<Component>>& out) {
-            if (!n.activeSelf()) return;
-            for (const auto& c : n.components())
-                if (c->started() && c->enabled()) out.emplace_back(c.get());
-            for (const auto& ch : n.children()) in(*ch, out);
-        }
-    };
-    for (const auto& s : scenes_.scenes())
-        for (const auto& r : s->roots()) Walk::in(*r, todo);
-    for (auto& w : todo)
-        if (Component* c = w.get()) c->update();
+    if (updatersVersion_ != Node::treeVersion()) {
+        updaters_.clear();
+        scenes_.forEachNode(
+            [&](Node& n) {
+                for (const auto& c : n.components())
+                    if (c->started_ && !c->plainUpdate_) updaters_.emplace_back(c.get());
+            },
+            true);
+        updatersVersion_ = Node::treeVersion();
+    }
+    // Who updates is decided before the first update of the frame runs.
+    due_.clear();
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Component* c = updaters_[i].get();
+        if (c && c->enabled_ && !c->plainUpdate_ && c->node().activeInHierarchy()) due_.push_back(i);
+    }
+    for (size_t i : due_)
+        if (Component* c = updaters_[i].get()) c->update();
 }
 
 void Engine::step() {
@@ -109,13 +135,18 @@ void Engine::runSeconds(double seconds) {
 }
 
 std::vector<Node*> Engine::canvasesTopDown() const {
+    if (canvasesVersion_ != Node::treeVersion()) {
+        canvases_.clear();
+        scenes_.forEachNode(
+            [&](Node& n) {
+                if (auto* c = n.getComponent<Canvas>()) canvases_.push_back(c);
+            },
+            true);
+        canvasesVersion_ = Node::treeVersion();
+    }
     std::vector<std::pair<Canvas*, size_t>> found;
-    size_t order = 0;
-    scenes_.forEachNode(
-        [&](Node& n) {
-            if (auto* c = n.getComponent<Canvas>(); c && n.activeInHierarchy()) found.push_back({c, order++});
-        },
-        false);
+    for (Canvas* c : canvases_)
+        if (c->node().activeInHierarchy()) found.push_back({c, found.size()});
     // Highest sorting order first; among equals the one drawn later is on top.
     std::stable_sort(found.begin(), found.end(), [](auto& a, auto& b) {
         if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder > b.first->sortingOrder;
@@ -140,8 +171,9 @@ Node* topmostHit(Node& n, const Box& box, float wx, float wy) {
     }
     if (!box.contains(wx, wy)) return nullptr;
     for (const auto& c : n.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->enabled() && g->raycastTarget) return &n;
+        if (!(c->kinds() & kKindGraphic)) continue;
+        auto* g = static_cast<Graphic*>(c.get());
+        if (g->enabled() && g->raycastTarget) return &n;
     }
     return nullptr;
 }
@@ -160,6 +192,7 @@ HitResult Engine::hitTest(ScreenPoint p) const {
             Button* b = n->getComponent<Button>();
             if (b && b->enabled()) {
                 r.button = b;
+                r.buttonFound = b;
                 break;
             }
             if (n == canvas) break;

@@ -13,6 +13,7 @@
 namespace plat {
 
 class Button;
+class Canvas;
 class Graphic;
 
 // Held weakly: a tap whose click changes the scene must not leave its result pointing at freed nodes.
@@ -20,6 +21,8 @@ struct HitResult {
     Weak<Node> hit;        // the node whose graphic took the tap; null when nothing did
     Weak<Button> button;   // the nearest button at or above it
     bool clicked = false;  // the button was interactable and was clicked
+    // Which button the tap found, to compare with, never to use: the click may have ended it.
+    const Button* buttonFound = nullptr;
 };
 
 // Screen points are on the 640 x 1136 reference canvas, origin top left, y down.
@@ -87,6 +90,14 @@ private:
     void runStarts();
     void runUpdates();
     std::vector<Node*> canvasesTopDown() const;
+
+    // Walks of the tree kept until it next changes (see Node::treeVersion).
+    static constexpr unsigned long long kStale = ~0ull;
+    mutable std::vector<Canvas*> canvases_;  // every canvas, in drawing order
+    mutable unsigned long long canvasesVersion_ = kStale;
+    std::vector<Weak<Component>> updaters_;  // started components whose class updates, in tree order
+    unsigned long long updatersVersion_ = kStale;
+    std::vector<size_t> due_;
 
     SceneManager scenes_;
     Scheduler scheduler_;

@@ -10,7 +10,17 @@ const std::string& Component::name() const { return node_->name(); }
 
 std::string Component::toString() const { return node_->name() + " (" + typeid(*this).name() + ")"; }
 
+void Component::update() { plainUpdate_ = true; }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    // A component that waited for this to start waits on its scene manager's list again.
+    if (on && awoken_ && !started_) SceneManager::queueStart(*this);
+}
+
 Node::~Node() {
+    treeChanged();
     // Children go first so that a component's destroy hook still finds its parent alive.
     children_.clear();
     for (auto& c : components_) {
@@ -20,6 +30,7 @@ Node::~Node() {
 }
 
 Node* Node::addChild(std::unique_ptr<Node> child) {
+    treeChanged();
     child->parent_ = this;
     Node* raw = child.get();
     children_.push_back(std::move(child));
@@ -29,6 +40,7 @@ Node* Node::addChild(std::unique_ptr<Node> child) {
 std::unique_ptr<Node> Node::detachChild(Node* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
+    treeChanged();
     auto out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
@@ -55,6 +67,15 @@ bool Node::activeInHierarchy() const {
     return true;
 }
 
+bool Node::live() const {
+    const Node* n = this;
+    for (;; n = n->parent_) {
+        if (!n->active_) return false;
+        if (!n->parent_) break;
+    }
+    return n->scene_ && n->scene_->loaded();
+}
+
 void Node::setActive(bool on) {
     if (active_ == on) return;
     active_ = on;
@@ -70,13 +91,11 @@ Scene* Node::scene() const {
 }
 
 Component* Node::attach(std::unique_ptr<Component> c) {
+    treeChanged();
     c->node_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (Scene* s = scene(); s && s->loaded() && activeInHierarchy() && !raw->awoken_) {
-        raw->awoken_ = true;
-        raw->awake();
-    }
+    if (!raw->awoken_ && live()) SceneManager::wake(*raw);
     return raw;
 }
 

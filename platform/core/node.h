@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Box {
     float cy() const { return bottom + height / 2; }
 };
 
+// Kinds of component the engine looks up on every tap or draw, found by a flag instead of a cast.
+enum ComponentKind : unsigned { kKindGraphic = 1u << 0, kKindButton = 1u << 1, kKindCanvas = 1u << 2 };
+
 class Component : public Object {
 public:
     ~Component() override = default;
@@ -38,9 +42,10 @@ public:
     Node& node() const { return *node_; }
     const std::string& name() const;
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on);
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    unsigned kinds() const { return kinds_; }
 
     // Scene-data fields; called before the node is attached to a scene.
     virtual void configure(Fields&) {}
@@ -49,7 +54,9 @@ public:
     virtual void awake() {}
     // Before the first update, at the beginning of the frame after creation.
     virtual void start() {}
-    virtual void update() {}
+    // Every frame. The engine stops calling a component whose class leaves this one as it is;
+    // an override never calls it.
+    virtual void update();
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool /*paused*/) {}
     virtual std::string toString() const;
@@ -57,15 +64,28 @@ public:
     template <class T>
     T* getComponent() const;
 
+protected:
+    void addKind(unsigned kind) { kinds_ |= kind; }
+
 private:
     friend class Node;
     friend class SceneManager;
     friend class Engine;
     Node* node_ = nullptr;
+    unsigned kinds_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
+    bool waitingToStart_ = false;  // on its scene manager's list of starts to come
+    bool plainUpdate_ = false;     // update() was found to be the one above
 };
+
+// A class that owns a kind flag names itself as KindOwner; its subclasses are found by a cast.
+template <class T>
+constexpr bool hasOwnKind() {
+    if constexpr (requires { typename T::KindOwner; }) return std::is_same_v<typename T::KindOwner, T>;
+    else return false;
+}
 
 class Node : public Object {
 public:
@@ -86,6 +106,13 @@ public:
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
+    // Active and in a loaded scene: what the frame loop starts and updates.
+    bool live() const;
+
+    // Changes whenever any node gains or loses a child or a component, anywhere, so walks
+    // over the tree can be remembered until it next changes.
+    static unsigned long long treeVersion() { return treeVersion_; }
+    static void treeChanged() { ++treeVersion_; }
     void setActive(bool on);
 
     Rect rect;
@@ -110,16 +137,26 @@ public:
 
     template <class T>
     T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (hasOwnKind<T>()) {
+            for (const auto& c : components_)
+                if (c->kinds_ & T::kKind) return static_cast<T*>(c.get());
+        } else {
+            for (const auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
         return nullptr;
     }
     // Over this node and its descendants that are active (an inactive sub-tree is skipped).
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !active_) return;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& c : components_) {
+            if constexpr (hasOwnKind<T>()) {
+                if (c->kinds_ & T::kKind) out.push_back(static_cast<T*>(c.get()));
+            } else if (auto* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+            }
+        }
         for (const auto& ch : children_) ch->getComponentsInChildren(out, includeInactive);
     }
     template <class T>
@@ -148,6 +185,7 @@ private:
     Scene* scene_ = nullptr;
     bool active_ = true;
     bool destroyed_ = false;
+    static inline unsigned long long treeVersion_ = 0;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

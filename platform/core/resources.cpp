@@ -10,7 +10,24 @@ Resources& Resources::current() {
     return r;
 }
 
-void Resources::setAssetsDir(std::string dir) { assetsDir_ = std::move(dir); }
+void Resources::setAssetsDir(std::string dir) {
+    assetsDir_ = std::move(dir);
+    files_.reset();
+}
+
+const std::set<std::string, std::less<>>& Resources::files() const {
+    if (files_) return *files_;
+    files_.emplace();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root(assetsDir_);
+    for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code fileEc;
+        if (it->is_regular_file(fileEc)) files_->insert(it->path().lexically_relative(root).generic_string());
+    }
+    return *files_;
+}
 
 bool Resources::loadCatalogue(const std::string& file) {
     std::ifstream in(file);
@@ -30,10 +47,10 @@ bool Resources::loadCatalogue(const std::string& file) {
 std::optional<std::string> Resources::artFile(std::string_view path) const {
     // Picture paths are relative to the assets folder and never leave it.
     if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return std::nullopt;
+    const auto& all = files();
     for (const char* ext : {".png", ".jpg", ""}) {
-        std::filesystem::path p = std::filesystem::path(assetsDir_) / (std::string(path) + ext);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(p, ec)) return p.string();
+        std::string name = std::string(path) + ext;
+        if (all.count(name)) return (std::filesystem::path(assetsDir_) / name).string();
     }
     return std::nullopt;
 }
@@ -44,10 +61,12 @@ bool Resources::exists(std::string_view path) const {
 }
 
 std::optional<Sprite> Resources::load(std::string_view path) const {
-    if (!exists(path)) return std::nullopt;
+    if (path.empty()) return std::nullopt;
+    const bool art = artFile(path).has_value();
+    if (!art && known_.find(path) == known_.end()) return std::nullopt;
     Sprite s;
     s.path = std::string(path);
-    s.placeholder = !artFile(path).has_value();
+    s.placeholder = !art;
     s.width = 100;
     s.height = 100;
     return s;

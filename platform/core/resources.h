@@ -19,7 +19,7 @@ struct Sprite {
 
 // Picture resources by path. A path is a picture when a file for it lies under the assets
 // folder, when the catalogue lists it, or when scene data names it; a picture without art is
-// drawn as a placeholder.
+// drawn as a placeholder. The assets folder is read once, at the first question after it is set.
 class Resources {
 public:
     static Resources& current();
@@ -39,15 +39,21 @@ public:
         auto it = looks_.find(path);
         return it == looks_.end() ? nullptr : &it->second;
     }
+    // Forgets the known paths, their looks and what the assets folder held.
     void clear() {
         known_.clear();
         looks_.clear();
+        files_.reset();
     }
 
 private:
+    const std::set<std::string, std::less<>>& files() const;
+
     std::string assetsDir_ = "assets";
     std::set<std::string, std::less<>> known_;
     std::map<std::string, Appearance, std::less<>> looks_;
+    // Every file below the assets folder, by its path relative to the folder.
+    mutable std::optional<std::set<std::string, std::less<>>> files_;
 };
 
 }  // namespace plat

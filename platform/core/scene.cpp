@@ -19,6 +19,7 @@ std::string shortSceneName(std::string_view pathOrName) {
 std::string Scene::name() const { return shortSceneName(path_); }
 
 Node* Scene::addRoot(std::unique_ptr<Node> n) {
+    Node::treeChanged();
     n->scene_ = this;
     Node* raw = n.get();
     roots_.push_back(std::move(n));
@@ -28,6 +29,7 @@ Node* Scene::addRoot(std::unique_ptr<Node> n) {
 std::unique_ptr<Node> Scene::detachRoot(Node* n) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == n; });
     if (it == roots_.end()) return nullptr;
+    Node::treeChanged();
     auto out = std::move(*it);
     roots_.erase(it);
     out->scene_ = nullptr;
@@ -40,14 +42,17 @@ Node* Scene::findRoot(std::string_view name) const {
     return nullptr;
 }
 
-SceneManager::SceneManager() {
+SceneManager::SceneManager() { makePersistentScene(); }
+
+SceneManager::~SceneManager() { unloadAll(); }
+
+void SceneManager::makePersistentScene() {
     scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
     persistent_ = scenes_.back().get();
+    persistent_->manager_ = this;
     persistent_->loaded_ = true;
     persistent_->persistent_ = true;
 }
-
-SceneManager::~SceneManager() { unloadAll(); }
 
 void SceneManager::unloadAll() {
     // Newest first, the persistent scene last, so nothing outlives what it was made for.
@@ -56,12 +61,13 @@ void SceneManager::unloadAll() {
         scenes_.pop_back();
         while (!s->roots_.empty()) s->roots_.pop_back();
     }
-    scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
-    persistent_ = scenes_.back().get();
-    persistent_->loaded_ = true;
-    persistent_->persistent_ = true;
+    Node::treeChanged();
+    makePersistentScene();
     pending_.clear();
     destroy_.clear();
+    for (auto& w : starts_)
+        if (Component* c = w.get()) c->waitingToStart_ = false;
+    starts_.clear();
 }
 
 std::vector<std::string> SceneManager::registerDesc(std::shared_ptr<SceneDesc> d) {
@@ -203,14 +209,26 @@ Node* SceneManager::findActive(std::string_view name) const {
     return nullptr;
 }
 
+void SceneManager::wake(Component& c) {
+    c.awoken_ = true;
+    queueStart(c);
+    c.awake();
+}
+
+void SceneManager::queueStart(Component& c) {
+    if (c.waitingToStart_ || c.started_) return;
+    Scene* s = c.node().scene();
+    if (!s || !s->manager_) return;
+    c.waitingToStart_ = true;
+    s->manager_->starts_.emplace_back(&c);
+}
+
 void SceneManager::awakeTree(Node& n) {
     // A component that switches its own node off while it wakes keeps the rest of it asleep.
     for (size_t i = 0; i < n.components().size() && n.activeSelf(); ++i) {
         Component* c = n.components()[i].get();
-        if (!c->awoken_) {
-            c->awoken_ = true;
-            c->awake();
-        }
+        if (!c->awoken_) wake(*c);
+        else if (!c->started_) queueStart(*c);
     }
     for (size_t i = 0; i < n.children().size() && n.activeSelf(); ++i) awakeTree(*n.children()[i]);
 }
@@ -312,6 +330,7 @@ void SceneManager::layout(Scene& s, const SceneDesc& d) {
 
 Scene* SceneManager::instantiate(const SceneDesc& d) {
     auto scene = std::make_unique<Scene>(d.path, d.build.value_or(-1));
+    scene->manager_ = this;
     std::vector<std::string> errors;
     std::vector<std::unique_ptr<Node>> roots;
     for (const auto& r : d.roots) roots.push_back(build(r, errors, d.file));
@@ -328,6 +347,7 @@ Scene* SceneManager::instantiate(const SceneDesc& d) {
         for (size_t i = 0; i < raw->roots_.size(); ++i) pass(*raw->roots_[i]);
     scenes_.push_back(std::move(scene));
     raw->loaded_ = true;
+    Node::treeChanged();
     // A creation hook may move its root to the persistent scene: walk a copy of the list.
     std::vector<Weak<Node>> created(raw->roots_.size());
     for (size_t i = 0; i < raw->roots_.size(); ++i) created[i] = raw->roots_[i].get();
@@ -342,6 +362,7 @@ void SceneManager::destroyScene(Scene* s) {
     if (it == scenes_.end()) return;
     auto owned = std::move(*it);
     scenes_.erase(it);
+    Node::treeChanged();
     std::string path = owned->path_;
     while (!owned->roots_.empty()) owned->roots_.pop_back();
     if (onUnloaded) onUnloaded(path);

@@ -12,6 +12,8 @@
 
 namespace plat {
 
+class SceneManager;
+
 class Scene {
 public:
     Scene(std::string path, int build) : path_(std::move(path)), build_(build) {}
@@ -28,6 +30,8 @@ public:
 
 private:
     friend class SceneManager;
+    friend class Node;
+    SceneManager* manager_ = nullptr;
     std::string path_;
     int build_;
     bool loaded_ = false;
@@ -79,11 +83,17 @@ public:
     std::function<void(Scene&)> onLoaded;
     std::function<void(const std::string&)> onUnloaded;
 
+    // Wakes what in this active sub-tree has not woken yet, and puts back on the list of starts
+    // what woke but has not started.
     static void awakeTree(Node& n);
+    // Runs the creation hook; the start hook follows at the beginning of the next frame.
+    static void wake(Component& c);
+    static void queueStart(Component& c);
     // Builds nodes from a description, for scene files and prefabs alike.
     std::unique_ptr<Node> build(const NodeDesc& d, std::vector<std::string>& errors, const std::string& file);
 
 private:
+    friend class Engine;
     struct Entry {
         std::shared_ptr<SceneDesc> desc;
     };
@@ -105,6 +115,9 @@ private:
     Scene* persistent_ = nullptr;
     std::vector<Pending> pending_;
     std::vector<Weak<Node>> destroy_;
+    // Woken and not started yet, in the order they woke: the engine starts them at its next frame.
+    std::vector<Weak<Component>> starts_;
+    void makePersistentScene();
 };
 
 }  // namespace plat

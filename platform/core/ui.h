@@ -14,6 +14,9 @@ namespace plat {
 // with raycastTarget off they are drawn but take no taps.
 class Graphic : public Component {
 public:
+    using KindOwner = Graphic;
+    static constexpr unsigned kKind = kKindGraphic;
+    Graphic() { addKind(kKind); }
     Color color;
     bool raycastTarget = true;
     void configure(Fields& f) override;
@@ -34,6 +37,9 @@ public:
 
 class Button : public Component {
 public:
+    using KindOwner = Button;
+    static constexpr unsigned kKind = kKindButton;
+    Button() { addKind(kKind); }
     bool interactable = true;
     // Listeners that code added; scene data adds none.
     void addListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
@@ -57,6 +63,9 @@ class Camera : public Component {};
 
 class Canvas : public Component {
 public:
+    using KindOwner = Canvas;
+    static constexpr unsigned kKind = kKindCanvas;
+    Canvas() { addKind(kKind); }
     int sortingOrder = 0;
     Weak<Camera> camera;
     void configure(Fields& f) override;

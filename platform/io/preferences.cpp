@@ -40,6 +40,8 @@ void Preferences::setString(std::string_view key, std::string_view value) {
 void Preferences::setInt(std::string_view key, long long value) { set(key, PrefValue(value)); }
 
 void Preferences::set(std::string_view key, PrefValue value) {
+    // What is held is what storage will hold after the next flush: an equal value changes nothing.
+    if (const PrefValue* held = find(key); held && *held == value) return;
     std::string k(key);
     pending_.entries.insert_or_assign(k, value);
     values_.insert_or_assign(std::move(k), std::move(value));

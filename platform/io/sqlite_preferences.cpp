@@ -142,12 +142,12 @@ bool SqlitePreferences::exec(const char* sql, std::string& error) {
 bool SqlitePreferences::setUp(std::string& error) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // A rollback journal rather than WAL: at rest the store is this one file, with no -wal and
-    // -shm companions that could be lost or copied apart from it, and a single writer gains
-    // nothing from WAL's concurrent readers. synchronous=FULL syncs the journal before the
-    // database is touched and the database before the journal goes, so a flush that returned
-    // true survives a power cut, and an interrupted one is rolled back on the next open.
-    if (!exec("PRAGMA journal_mode=DELETE", error) || !exec("PRAGMA synchronous=FULL", error)) return false;
+    // Write-ahead log with synchronous=FULL: a flush appends its pages to the -wal file and
+    // syncs that once, so a flush that returned true survives a power cut, and one cut short is
+    // not part of the store when it is next opened. The -wal and -shm files belong to the store
+    // while it is open; SQLite copies the log into the file now and then, and at the last close,
+    // which leaves the store one file at rest.
+    if (!exec("PRAGMA journal_mode=WAL", error) || !exec("PRAGMA synchronous=FULL", error)) return false;
 
     // A damaged file must fail here, not halfway through a game.
     Statement check = prepare("PRAGMA quick_check", error);

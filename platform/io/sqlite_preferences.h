@@ -10,8 +10,9 @@ struct sqlite3_stmt;
 
 namespace plat {
 
-// The preferences store in one SQLite file. Every entry is loaded at open; flush() is one
-// durable transaction, so a kill at any moment leaves each entry at its old or its new value.
+// The preferences store in one SQLite file (with its -wal and -shm companions while open).
+// Every entry is loaded at open; flush() is one durable transaction with one sync, so a kill at
+// any moment leaves each entry at its old or its new value.
 class SqlitePreferences : public Preferences {
 public:
     // Opens or creates the store, creating missing folders. Returns nullptr with the reason in

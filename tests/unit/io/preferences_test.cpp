@@ -157,6 +157,35 @@ TEST_P(PreferencesContract, SetThenDeleteBeforeFlushLeavesNothing) {
     EXPECT_FALSE(restart().hasKey("brief"));
 }
 
+// A save that changes nothing costs no write; every real change, however it comes, still does.
+TEST_P(PreferencesContract, SettingTheHeldValueAgainChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(Preferences&)> act;
+        bool changes;
+        const char* storedA;  // what a restart reads under "a"; null for absent
+    };
+    const Case cases[] = {
+        {"the same text", [](Preferences& p) { p.setString("a", "1"); }, false, "1"},
+        {"other text", [](Preferences& p) { p.setString("a", "2"); }, true, "2"},
+        {"the same text as a number", [](Preferences& p) { p.setInt("a", 1); }, true, nullptr},
+        {"changed and set back", [](Preferences& p) { p.setString("a", "2"); p.setString("a", "1"); }, true, "1"},
+        {"deleted and set again", [](Preferences& p) { p.deleteKey("a"); p.setString("a", "1"); }, true, "1"},
+        {"all deleted and set again", [](Preferences& p) { p.deleteAll(); p.setString("a", "1"); }, true, "1"},
+    };
+    for (const auto& c : cases) {
+        prefs().deleteAll();
+        prefs().setString("a", "1");
+        ASSERT_TRUE(prefs().flush());
+        c.act(prefs());
+        EXPECT_EQ(prefs().hasUnflushedChanges(), c.changes) << c.what;
+        ASSERT_TRUE(prefs().flush());
+        Preferences& after = restart();
+        if (c.storedA) EXPECT_EQ(after.getString("a"), c.storedA) << c.what;
+        else EXPECT_EQ(after.getInt("a"), 1) << c.what;
+    }
+}
+
 TEST_P(PreferencesContract, KeysAreSorted) {
     for (const char* k : {"b", "あ", "a", "c"}) prefs().setInt(k, 1);
     EXPECT_EQ(prefs().keys(), (std::vector<std::string>{"a", "b", "c", "あ"}));

@@ -58,10 +58,33 @@ TEST_F(SqlitePreferencesTest, TheStoreIsOneFileAtRest) {
     ASSERT_TRUE(p);
     p->setString("a", "1");
     ASSERT_TRUE(p->flush());
-    EXPECT_EQ(filesInDir(), std::vector<std::string>{"prefs.sqlite"});
+    // While open, only the store's own log and shared-memory companions lie beside it.
+    for (const auto& name : filesInDir())
+        EXPECT_TRUE(name == "prefs.sqlite" || name == "prefs.sqlite-wal" || name == "prefs.sqlite-shm") << name;
     p.reset();
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"prefs.sqlite"});
+    auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getString("a"), "1");
 }
+
+// Another connection (the maintainer tool, say) holding the store's write lock.
+struct WriteLock {
+    static sqlite3*& db() {
+        static sqlite3* held = nullptr;
+        return held;
+    }
+    static void take(const std::string& file) {
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db()), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    static void release() {
+        if (!db()) return;
+        sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db());
+        db() = nullptr;
+    }
+};
 
 struct Damage {
     const char* name;
@@ -172,9 +195,8 @@ struct Refusal {
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 const Refusal refusals[] = {
-    {"JournalPathTaken", false, false,
-     [](const fs::path&, const std::string& file) { fs::create_directory(file + "-journal"); },
-     [](const fs::path&, const std::string& file) { fs::remove(file + "-journal"); }},
+    {"AnotherWriterHoldsTheStore", false, false, [](const fs::path&, const std::string& file) { WriteLock::take(file); },
+     [](const fs::path&, const std::string&) { WriteLock::release(); }},
     {"ReadOnlyFolder", false, true, [](const fs::path& dir, const std::string&) { chmod(dir.c_str(), 0555); },
      [](const fs::path& dir, const std::string&) { chmod(dir.c_str(), 0755); }},
     {"ReadOnlyFile", true, true, [](const fs::path&, const std::string& file) { chmod(file.c_str(), 0444); },
@@ -228,11 +250,11 @@ TEST_F(SqlitePreferencesTest, ChangesRefusedOnceAreWrittenByTheNextFlush) {
     p->setString("gone", "x");
     ASSERT_TRUE(p->flush());
 
-    fs::create_directory(file_ + "-journal");
+    WriteLock::take(file_);
     p->setString("a", "new");
     p->deleteKey("gone");
     EXPECT_FALSE(p->flush());
-    fs::remove(file_ + "-journal");
+    WriteLock::release();
     p->setInt("c", 3);
     EXPECT_TRUE(p->flush());
     EXPECT_TRUE(p->lastError().empty());
