@@ -96,7 +96,6 @@ void EscapeStage::dialTap(const DialLock& lock, int dial) {
 }
 
 plat::Routine EscapeStage::confirm(const DialLock& lock) {
-    const plat::Weak<EscapeStage> self(this);
     closeLine();
     for (const char* answer : lock.answer) {
         if (!SceneObject::Find(answer)->表示可()) {
@@ -109,18 +108,23 @@ plat::Routine EscapeStage::confirm(const DialLock& lock) {
     on("閉じるボタン", false);
     on(confirmButton(lock), false);
     on(lockOpener(lock), false);
-    co_await plat::wait_seconds(lock.waits.first);
+    co_await opened(lock.opening, lock.waits, lock.after);
+}
+
+plat::Routine EscapeStage::opened(const Opening& opening, const LockWaits& waits, const char* after) {
+    const plat::Weak<EscapeStage> self(this);
+    co_await plat::wait_seconds(waits.first);
     if (!self) co_return;
     close();
     on("閉じるボタン", false);
-    co_await plat::wait_seconds(lock.waits.second);
+    co_await plat::wait_seconds(waits.second);
     if (!self) co_return;
-    open(lock.opening);
-    co_await plat::wait_seconds(lock.waits.third);
+    open(opening);
+    co_await plat::wait_seconds(waits.third);
     if (!self) co_return;
     on("閉じるボタン", true);
-    if (*lock.opening.zone) on(lock.opening.zone, true);
-    co_await run(steps(lock.after));
+    if (*opening.zone) on(opening.zone, true);
+    co_await run(steps(after));
 }
 
 void EscapeStage::sequenceOpener(const SequenceLock& lock) {
@@ -188,18 +192,7 @@ plat::Routine EscapeStage::check(const SequenceLock& lock) {
     on("閉じるボタン", false);
     on(lockOpener(lock), false);
     if (lock.buttonsOffOnRight) switchAll(lock, false);
-    co_await plat::wait_seconds(lock.waits.first);
-    if (!self) co_return;
-    close();
-    on("閉じるボタン", false);
-    co_await plat::wait_seconds(lock.waits.second);
-    if (!self) co_return;
-    open(lock.opening);
-    co_await plat::wait_seconds(lock.waits.third);
-    if (!self) co_return;
-    if (*lock.opening.zone) on(lock.opening.zone, true);
-    on("閉じるボタン", true);
-    co_await run(steps(lock.after));
+    co_await opened(lock.opening, lock.waits, lock.after);
 }
 
 }  // namespace escape

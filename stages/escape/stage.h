@@ -96,6 +96,8 @@ public:
     void startAction(const std::string& name);
 
 private:
+    // A right answer's end: the waits, the close-up closed, the opening, the after-steps.
+    plat::Routine opened(const Opening& opening, const LockWaits& waits, const char* after);
 
     const StageTables& tables_;
     std::vector<const SequenceLock*> checking_;  // the locks whose check runs

@@ -37,6 +37,15 @@ bool twoDigits(std::string_view s, int& out) {
     return ec == std::errc() && end == d.data() + 2;
 }
 
+Step make(Step::Kind kind, std::string name = {}, std::string text = {}, double seconds = 0) {
+    Step s;
+    s.kind = kind;
+    s.name = std::move(name);
+    s.text = std::move(text);
+    s.seconds = seconds;
+    return s;
+}
+
 bool oneName(std::string_view s) { return !s.empty() && s.find(' ') == std::string_view::npos; }
 
 // Splits at the ";" outside braces; an unbalanced brace is an error.
@@ -81,7 +90,8 @@ std::string parseTests(std::string_view cond, std::vector<Condition>& tests) {
         const size_t andAt = cond.find(" and ");
         std::string_view t = trim(cond.substr(0, andAt));
         cond = andAt == std::string_view::npos ? std::string_view{} : cond.substr(andAt + 5);
-        Condition test{Condition::Key, {}};
+        Condition test;
+        test.kind = Condition::Key;
         if (startsWith(t, "not ")) {
             test.negated = true;
             t = trim(t.substr(4));
@@ -107,7 +117,7 @@ std::string parseIf(std::string_view item, Steps& out) {
     std::string_view thenText, elseText;
     size_t close = 0;
     if (open == std::string_view::npos || !block(item, open, thenText, close)) return "a branch needs { }: " + whole;
-    Step s{Step::If, {}};
+    Step s = make(Step::If);
     std::string err = parseTests(trim(item.substr(3, open - 3)), s.tests);
     if (!err.empty()) return err;
     std::string_view rest = trim(item.substr(close + 1));
@@ -148,8 +158,8 @@ std::string parseFrames(std::string_view item, Steps& out) {
     }
     if (waits.size() != names.size()) return "frames and waits differ in number: " + whole;
     for (size_t i = 0; i < names.size(); ++i) {
-        out.push_back({Step::Show, names[i]});
-        out.push_back({Step::Wait, {}, {}, waits[i]});
+        out.push_back(make(Step::Show, names[i]));
+        out.push_back(make(Step::Wait, {}, {}, waits[i]));
     }
     return "";
 }
@@ -160,28 +170,28 @@ std::string parseOne(std::string_view item, Steps& out) {
     static const std::pair<std::string_view, Step::Kind> bare[] = {
         {"close line", Step::CloseLine}, {"close", Step::Close}, {"hint", Step::Hint}, {"end", Step::End}};
     for (const auto& [word, kind] : bare)
-        if (item == word) return out.push_back({kind, {}}), "";
+        if (item == word) return out.push_back(make(kind)), "";
     if (startsWith(item, "if ")) return parseIf(item, out);
     if (startsWith(item, "-frames ")) {
         std::string a, b, err;
         if (!rangeEnds(item.substr(8), a, b)) return "a range needs \"A to B\": " + whole;
-        for (auto& n : range(a, b, err)) out.push_back({Step::Hide, n});
+        for (auto& n : range(a, b, err)) out.push_back(make(Step::Hide, n));
         return err;
     }
     if (startsWith(item, "frames ")) return parseFrames(item, out);
     if (item.size() > 2 && item.substr(item.size() - 2) == " s") {
         double v = 0;
         if (!number(item.substr(0, item.size() - 2), v)) return "a wait is not a number: " + whole;
-        return out.push_back({Step::Wait, {}, {}, v}), "";
+        return out.push_back(make(Step::Wait, {}, {}, v)), "";
     }
     if (item[0] == '+' || item[0] == '-') {
         const std::string_view name = trim(item.substr(1));
         if (!oneName(name)) return "a picture name is missing: " + whole;
-        return out.push_back({item[0] == '+' ? Step::Show : Step::Hide, std::string(name)}), "";
+        return out.push_back(make(item[0] == '+' ? Step::Show : Step::Hide, std::string(name))), "";
     }
     if (startsWith(item, "hint ")) {
         std::string_view id = rest("hint ");
-        Step s{Step::HintId, {}};
+        Step s = make(Step::HintId);
         if (id.size() > 3 && id.substr(id.size() - 3) == " +3") {
             s.level3 = true;
             id = trim(id.substr(0, id.size() - 3));
@@ -195,19 +205,19 @@ std::string parseOne(std::string_view item, Steps& out) {
         const size_t open = r.find('(');
         const std::string_view id = trim(r.substr(0, open));
         if (r.back() != ')' || !oneName(id) || open + 2 >= r.size()) return "\"add ID (PATH)\" expected: " + whole;
-        return out.push_back({Step::AddPath, std::string(id), std::string(trim(r.substr(open + 1, r.size() - open - 2)))}),
+        return out.push_back(make(Step::AddPath, std::string(id), std::string(trim(r.substr(open + 1, r.size() - open - 2))))),
                "";
     }
     if (startsWith(item, "value ")) {
         const std::string_view r = rest("value ");
         const size_t space = r.find(' ');
         if (space == std::string_view::npos || trim(r.substr(space)).empty()) return "\"value KEY TEXT\" expected: " + whole;
-        return out.push_back({Step::Value, std::string(r.substr(0, space)), std::string(trim(r.substr(space)))}), "";
+        return out.push_back(make(Step::Value, std::string(r.substr(0, space)), std::string(trim(r.substr(space))))), "";
     }
     if (startsWith(item, "screen ")) {
         const std::string_view s = rest("screen ");
         if (s != "allclear" && s != "joint" && s != "gameover") return "unknown screen: " + whole;
-        return out.push_back({Step::Screen, std::string(s)}), "";
+        return out.push_back(make(Step::Screen, std::string(s))), "";
     }
     static const std::pair<std::string_view, Step::Kind> words[] = {
         {"show ", Step::Show},     {"hide ", Step::Hide},   {"on ", Step::On},          {"off ", Step::Off},
@@ -226,7 +236,7 @@ std::string parseOne(std::string_view item, Steps& out) {
         }
         if (name.empty()) return "a name is missing: " + whole;
         if (!oneName(name)) return "a name holds a space: " + whole;
-        return out.push_back({k, std::string(name)}), "";
+        return out.push_back(make(k, std::string(name))), "";
     }
     return "unknown step: " + whole;
 }

@@ -33,7 +33,7 @@ namespace escape {
 
 struct Condition {
     enum Kind { Key, Item, Shown };
-    Kind kind;
+    Kind kind = Key;
     std::string name;
     bool negated = false;
 };
@@ -43,7 +43,7 @@ struct Step {
         Show, Hide, On, Off, GameOver, Sound, Music, StopMusic, Wait, End, Close, CloseLine, Top, Open,
         View, Add, AddPath, Remove, Gain, GainOpen, Set, Unset, Value, Hint, HintId, Screen, Call, If,
     };
-    Kind kind;
+    Kind kind = Show;
     std::string name;   // the object, item, key, hint id, screen or action
     std::string text;   // AddPath: the picture path; Value: the text
     double seconds = 0; // Wait

@@ -18,9 +18,8 @@ namespace {
 
 // The row's dial in the terms of the escape stages' dials: the scan starts at its first face.
 escape::dial::Faces dialOf(const DialFaces& faces, std::span<const int> scanOrder) {
-    escape::dial::Faces f{.lowest = faces.first, .highest = faces.last};
-    if (!scanOrder.empty()) f.scanFrom = scanOrder.front();
-    return f;
+    return {faces.first, faces.last, false,
+            scanOrder.empty() ? std::nullopt : std::optional<int>(scanOrder.front())};
 }
 
 }  // namespace

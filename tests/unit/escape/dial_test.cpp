@@ -17,10 +17,10 @@ struct OrderCase {
 
 TEST(Dial, ScanOrderAndSuccessorFollowTheFaceOrder) {
     const OrderCase cases[] = {
-        {"1 to 5", {1, 5}, {1, 2, 3, 4, 5}},
-        {"0 to 9", {0, 9}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"1 to 5", {1, 5, false, {}}, {1, 2, 3, 4, 5}},
+        {"0 to 9", {0, 9, false, {}}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"1 to 9, then 0", {0, 9, false, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}},
-        {"backward 5 to 1", {1, 5, true}, {5, 4, 3, 2, 1}},
+        {"backward 5 to 1", {1, 5, true, {}}, {5, 4, 3, 2, 1}},
         {"a scan start off the dial starts at the first face", {1, 3, false, 7}, {1, 2, 3}},
     };
     for (const OrderCase& c : cases) {

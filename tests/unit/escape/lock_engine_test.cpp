@@ -106,7 +106,9 @@ TEST_F(LockEngine, PressNumberPolicyDecidesOverlappingPresses) {
         EXPECT_EQ(on("透明_itm_21"), c.opens);
         EXPECT_EQ(shown("lid_21"), !c.opens);
         EXPECT_FALSE(shown("透明_err_red_21"));
-        if (!c.opens) EXPECT_EQ(stage_->counter, 0);
+        if (!c.opens) {
+            EXPECT_EQ(stage_->counter, 0);
+        }
         engine.scenes().unloadAll();
     }
 }

@@ -108,9 +108,15 @@ TEST_P(EscapeScene, EveryNameTheTablesUseIsThereAsWhatTheyUseItFor) {
         ASSERT_NE(l, nullptr) << n.role << " " << n.name;
         const bool isView = n.kind == K::MainView || n.kind == K::CloseUp || n.kind == K::LockView || n.kind == K::ItemView;
         EXPECT_EQ(l->view, isView) << n.name;
-        if (n.kind == K::Zone) EXPECT_TRUE(l->button) << n.name;
-        if (!n.view.empty()) EXPECT_EQ(l->parentView, n.view) << n.name;
-        if (!n.near.empty() && scene_.at(n.near)) EXPECT_EQ(l->parentView, scene_.at(n.near)->parentView) << n.name;
+        if (n.kind == K::Zone) {
+            EXPECT_TRUE(l->button) << n.name;
+        }
+        if (!n.view.empty()) {
+            EXPECT_EQ(l->parentView, n.view) << n.name;
+        }
+        if (!n.near.empty() && scene_.at(n.near)) {
+            EXPECT_EQ(l->parentView, scene_.at(n.near)->parentView) << n.name;
+        }
     }
     // Views of the main set and of the close-up set stay apart.
     for (const char* v : tables().mainViews) EXPECT_TRUE(scene_.at(v) && scene_.at(v)->view) << v;
@@ -158,8 +164,12 @@ TEST_P(EscapeScene, LoadStateMatchesWhatTheReplayStartsFrom) {
     for (const auto& n : needs_) {
         const Loaded* l = scene_.at(n.name);
         if (!l) continue;
-        if (n.shown) EXPECT_EQ(l->shown, *n.shown) << n.role << " " << n.name << " shown";
-        if (n.tappable) EXPECT_EQ(l->tappable, *n.tappable) << n.role << " " << n.name << " tappable";
+        if (n.shown) {
+            EXPECT_EQ(l->shown, *n.shown) << n.role << " " << n.name << " shown";
+        }
+        if (n.tappable) {
+            EXPECT_EQ(l->tappable, *n.tappable) << n.role << " " << n.name << " tappable";
+        }
     }
 }
 
