@@ -54,6 +54,7 @@ std::vector<Binding> makeBindings(const StageTables& t) {
             b.push_back(plain(r.zone, [&r](EscapeStage& s) { s.apply(EscapeStage::steps(r.steps)); }));
     }
     for (const Combination& r : t.combinations) b.push_back(plain(r.zone, [&r](EscapeStage& s) { s.combine(r); }));
+    for (const Pager& r : t.pagers) b.push_back(plain(r.zone, [&r](EscapeStage& s) { s.turnPage(r); }));
     for (const DialLock& l : t.dialLocks) b.push_back(plain(lockOpener(l), [&l](EscapeStage& s) { s.dialOpener(l); }));
     for (const SequenceLock& l : t.sequenceLocks)
         b.push_back(plain(lockOpener(l), [&l](EscapeStage& s) { s.sequenceOpener(l); }));
@@ -283,7 +284,8 @@ bool EscapeStage::applyStep(const Step& s) {
         case Step::HintId: hintUpdate(s.name, s.level3); break;
         case Step::Screen:
             if (!基礎) break;
-            if (s.name == "allclear") 基礎->オールクリア表示();
+            if (s.name == "record") 基礎->クリア記録();
+            else if (s.name == "allclear") 基礎->オールクリア表示();
             else if (s.name == "joint") 基礎->ジョイント表示();
             else 基礎->ジョイント表示_2();
             break;
@@ -364,6 +366,18 @@ void EscapeStage::combine(const Combination& row) {
     GameStat::set状態(row.key, true);
     replaceCloseUps(items.id(row.merged));
     apply(steps(row.hint));
+}
+
+}  // namespace escape
+
+namespace escape {
+
+void EscapeStage::turnPage(const Pager& row) {
+    int& page = this->*row.page;
+    const int shown = page;
+    if (*row.sound) GameEnv::se再生(row.sound);
+    if (shown >= 1 && static_cast<size_t>(shown) <= row.pages.size()) apply(steps(row.pages[static_cast<size_t>(shown - 1)]));
+    page = shown + 1;
 }
 
 }  // namespace escape

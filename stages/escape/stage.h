@@ -76,6 +76,7 @@ public:
     void pickUp(const PickUp& row);
     plat::Routine itemUse(const ItemUse& row);
     void combine(const Combination& row);
+    void turnPage(const Pager& row);
 
     // The lock engine.
     void dialOpener(const DialLock& lock);

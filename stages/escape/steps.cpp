@@ -216,7 +216,7 @@ std::string parseOne(std::string_view item, Steps& out) {
     }
     if (startsWith(item, "screen ")) {
         const std::string_view s = rest("screen ");
-        if (s != "allclear" && s != "joint" && s != "gameover") return "unknown screen: " + whole;
+        if (s != "allclear" && s != "joint" && s != "gameover" && s != "record") return "unknown screen: " + whole;
         return out.push_back(make(Step::Screen, std::string(s))), "";
     }
     static const std::pair<std::string_view, Step::Kind> words[] = {

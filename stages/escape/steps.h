@@ -20,6 +20,7 @@
 //   hint                     choose the hint id again from the stage's hint rules
 //   hint ID / hint ID +3     hint update: the id, levels 1 and 2 on, level 3 on only with "+3"
 //   screen allclear | joint | gameover    the shell's end screen (each records the clear)
+//   screen record            record the clear alone
 //   call NAME                run the stage's own action NAME
 //   frames A to B (t, ...)   show each picture from A to B, each followed by its wait in seconds
 //   -frames A to B           hide the pictures from A to B

@@ -31,6 +31,8 @@ std::vector<StepText> stepTexts(const StageTables& t) {
     }
     for (const StepRow& r : t.stepRows) add(std::string("steps ") + r.zone, r.steps);
     for (const Combination& c : t.combinations) add(std::string("combination ") + c.zone, c.hint);
+    for (const Pager& p : t.pagers)
+        for (size_t i = 0; i < p.pages.size(); ++i) add(std::string("page ") + std::to_string(i + 1) + " of " + p.zone, p.pages[i]);
     for (const DialLock& l : t.dialLocks) add(std::string("lock ") + l.no, l.after);
     for (const SequenceLock& l : t.sequenceLocks) add(std::string("lock ") + l.no, l.after);
     return out;

@@ -91,6 +91,15 @@ struct Combination {
     const char* hint = "";
 };
 
+// A zone that turns pages (an opening, an ending): each tap plays `sound`, runs the page the
+// stage's counter stands at (1 is the first) and counts on; taps past the last page only count.
+struct Pager {
+    const char* zone;
+    int EscapeStage::*page;
+    const char* sound;
+    std::vector<const char*> pages;
+};
+
 // For the bare "hint" step: tested in order, the last rule that holds decides.
 struct HintRule {
     const char* key;
@@ -154,6 +163,7 @@ struct StageTables {
     std::span<const Action> actions{};             // for "call NAME"
     std::span<const Binding> own{};                // the stage's own handlers, bound last
     bool zoomsCloseLine = false;  // zooms, pick-ups and item uses close the dialogue line first
+    std::span<const Pager> pagers{};
 };
 
 // Every text of steps the tables hold, with where it comes from ("replay proc_1入力成功").

@@ -3,7 +3,7 @@
 
 // The script of stage 0, the first escape stage: an opening, five rooms, thirty items, twenty
 // locks and an ending. Its contents are the tables of tables.h, which the escape-stage frame
-// plays; the opening and ending pagers are its own.
+// plays; its fields are the page counters of its opening and ending and its locks' presses.
 class st0 : public escape::EscapeStage {
 public:
     st0() : EscapeStage(stageTables()) {}
@@ -18,9 +18,6 @@ public:
     PressRecord lock_17_配列{};
     int lock_18_入力テキスト0 = 0;
     PressRecord lock_18_配列{};
-
-    void onTapbtn_op(SceneObject* me);
-    void onTapbtn_ed(SceneObject* me);
 
     static const escape::StageTables& stageTables();
 };

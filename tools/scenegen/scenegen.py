@@ -145,10 +145,13 @@ class Scene:
     def place(self):
         views = self.main + self.up
         where = {}
+        named = set(o["name"] for o in self.objects)
+        # An object listed under a view of the input lives there.
+        listed = {name: v for v, extra in self.i.view_objects.items() for _, name, _ in extra}
         # An object placed by its neighbour goes after every other.
         for o in sorted(self.objects, key=lambda o: bool(o["near"])):
             n = o["name"]
-            v = self.i.places.get(n) or o["view"] or where.get(o["near"]) or naming_rule(n, views)
+            v = self.i.places.get(n) or listed.get(n) or o["view"] or where.get(o["near"]) or naming_rule(n, views)
             if v is None:
                 raise InputError("%s: no view holds %s %s; say where with \"place %s in VIEW\"" % (self.i.scene, o["role"], n, n))
             if v not in self.contents:
@@ -158,6 +161,8 @@ class Scene:
             self.contents[where[o["name"]]].append(o)
         for v, extra in self.i.view_objects.items():
             for kind, name, on in extra:
+                if name in named:
+                    continue
                 o = {"kind": kind, "name": name, "role": kind, "caption": "", "shown": on}
                 if kind == "zone":
                     o["tappable"] = on

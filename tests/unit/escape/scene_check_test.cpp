@@ -4,74 +4,17 @@
 #include <set>
 #include <string>
 
-#include "platform/core/scene_file.h"
 #include "stages/escape/scene_needs.h"
 #include "stages/escape/stage.h"
+#include "tests/support/scene_nodes.h"
 #include "tools/scenegen/escape_stages.h"
 
 // Every escape stage's scene holds what its tables need, in the state its replay starts from.
 // A new stage is checked by its row in escape_stages.h.
 namespace {
 
-struct Loaded {
-    bool shown = true;
-    bool tappable = true;
-    bool button = false;
-    bool view = false;
-    bool raycast = false;
-    bool picture = false;  // a scene object that shows an image and takes no taps
-    std::optional<plat::Rect> rect;
-    std::string parentView;
-    int order = 0;  // drawing order: later draws on top
-};
-
-struct Scene {
-    std::map<std::string, Loaded> nodes;
-    std::set<std::string> duplicates;
-    std::vector<std::string> errors;
-
-    const Loaded* at(const std::string& name) const {
-        auto it = nodes.find(name);
-        return it == nodes.end() ? nullptr : &it->second;
-    }
-
-    void collect(const plat::NodeDesc& n, std::string view) {
-        Loaded l;
-        bool raycastSet = false, sceneObject = false, image = false;
-        for (const auto& c : n.components) {
-            sceneObject = sceneObject || c.type == "SceneObject";
-            image = image || c.type == "Image";
-            if (c.type == "Button") l.button = true;
-            if (c.type == "GameView") l.view = true;
-            for (const auto& [k, v] : c.fields) {
-                if (c.type == "SceneObject" && k == "表示可") l.shown = v != "false";
-                if (c.type == "SceneObject" && k == "タップ可") l.tappable = v != "false";
-                if ((c.type == "Image" || c.type == "Text") && k == "raycast") {
-                    raycastSet = true;
-                    l.raycast = l.raycast || v == "true";
-                }
-            }
-        }
-        if (!raycastSet) l.raycast = l.button;
-        l.picture = sceneObject && image && !l.button && !l.view;
-        l.rect = n.rect;
-        l.parentView = view;
-        l.order = static_cast<int>(nodes.size());
-        if (l.view) view = n.name;
-        if (nodes.count(n.name)) duplicates.insert(n.name);
-        nodes[n.name] = l;
-        for (const auto& ch : n.children) collect(ch, view);
-    }
-};
-
-Scene load(const std::string& scene) {
-    Scene s;
-    auto parsed = plat::parseSceneFile(std::string(PORUMEA_SOURCE_DIR) + "/scenes/" + scene + ".scene");
-    s.errors = parsed.errors;
-    if (parsed.scene)
-        for (const auto& root : parsed.scene->roots) s.collect(root, "");
-    return s;
-}
+using porumea::test::Loaded;
+using porumea::test::SceneNodes;
 
 bool overlap(const plat::Rect& a, const plat::Rect& b) {
     if (a.stretch || b.stretch) return true;
@@ -81,13 +24,13 @@ bool overlap(const plat::Rect& a, const plat::Rect& b) {
 class EscapeScene : public ::testing::TestWithParam<scenegen::EscapeStageRow> {
 protected:
     void SetUp() override {
-        scene_ = load(GetParam().scene);
+        scene_ = SceneNodes::load(std::string(PORUMEA_SOURCE_DIR) + "/scenes/" + GetParam().scene + ".scene");
         ASSERT_TRUE(scene_.errors.empty()) << scene_.errors.front();
         needs_ = escape::sceneNeeds(GetParam().tables());
     }
     const escape::StageTables& tables() const { return GetParam().tables(); }
 
-    Scene scene_;
+    SceneNodes scene_;
     std::vector<escape::SceneNeed> needs_;
 };
 

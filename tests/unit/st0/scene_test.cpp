@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/core/scene_file.h"
+#include "tests/support/scene_nodes.h"
 #include "stages/st0/st0.h"
 #include "stages/st0/tables.h"
 
@@ -17,60 +17,21 @@ using escape::pressFlash;
 
 namespace {
 
-// What the scene data says of one node at load.
-struct Loaded {
-    bool shown = true;
-    bool tappable = true;
-    bool button = false;
-    bool view = false;
-    bool raycast = false;
-    std::string parentView;
-};
+using porumea::test::Loaded;
 
 class St0Scene : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        auto parsed = plat::parseSceneFile(std::string(PORUMEA_SOURCE_DIR) + "/scenes/st0.scene");
-        ASSERT_TRUE(parsed.errors.empty()) << parsed.errors.front();
-        nodes_.clear();
-        duplicates_.clear();
-        for (const auto& root : parsed.scene->roots) collect(root, "");
+        scene_ = porumea::test::SceneNodes::load(std::string(PORUMEA_SOURCE_DIR) + "/scenes/st0.scene");
+        ASSERT_TRUE(scene_.errors.empty()) << scene_.errors.front();
     }
 
-    static void collect(const plat::NodeDesc& n, std::string view) {
-        Loaded l;
-        bool raycastSet = false;
-        for (const auto& c : n.components) {
-            if (c.type == "Button") l.button = true;
-            if (c.type == "GameView") l.view = true;
-            for (const auto& [k, v] : c.fields) {
-                if (c.type == "SceneObject" && k == "表示可") l.shown = v != "false";
-                if (c.type == "SceneObject" && k == "タップ可") l.tappable = v != "false";
-                if ((c.type == "Image" || c.type == "Text") && k == "raycast") {
-                    raycastSet = true;
-                    l.raycast = l.raycast || v == "true";
-                }
-            }
-        }
-        if (!raycastSet) l.raycast = l.button;
-        if (l.view) view = n.name;
-        l.parentView = view;
-        if (nodes_.count(n.name)) duplicates_.insert(n.name);
-        nodes_[n.name] = l;
-        for (const auto& ch : n.children) collect(ch, view);
-    }
+    static const Loaded* at(const std::string& name) { return scene_.at(name); }
 
-    static const Loaded* at(const std::string& name) {
-        auto it = nodes_.find(name);
-        return it == nodes_.end() ? nullptr : &it->second;
-    }
-
-    static std::map<std::string, Loaded> nodes_;
-    static std::set<std::string> duplicates_;
+    static porumea::test::SceneNodes scene_;
 };
 
-std::map<std::string, Loaded> St0Scene::nodes_;
-std::set<std::string> St0Scene::duplicates_;
+porumea::test::SceneNodes St0Scene::scene_;
 
 // The hint button is the shell's; every other bound object is the stage's own.
 TEST_F(St0Scene, EveryBoundNameExistsOnceAsAZone) {
@@ -79,7 +40,7 @@ TEST_F(St0Scene, EveryBoundNameExistsOnceAsAZone) {
         const Loaded* l = at(b.name);
         ASSERT_NE(l, nullptr) << b.name;
         EXPECT_TRUE(l->button) << b.name;
-        EXPECT_EQ(duplicates_.count(b.name), 0u) << b.name;
+        EXPECT_EQ(scene_.duplicates.count(b.name), 0u) << b.name;
     }
 }
 
@@ -137,7 +98,7 @@ TEST_F(St0Scene, EachDialShowsExactlyItsLowestFaceAtLoad) {
 // Pictures never catch a tap meant for a zone; a view's own backdrop only keeps taps from
 // reaching the view beneath it.
 TEST_F(St0Scene, NothingButZonesAndViewBackdropsTakesTaps) {
-    for (const auto& [name, l] : nodes_) EXPECT_TRUE(!l.raycast || l.button || l.view) << name;
+    for (const auto& [name, l] : scene_.nodes) EXPECT_TRUE(!l.raycast || l.button || l.view) << name;
 }
 
 TEST_F(St0Scene, LoadStateMatchesWhatTheReplayStartsFrom) {
