@@ -163,7 +163,7 @@ class Scene:
             for kind, name, on in extra:
                 if name in named:
                     continue
-                o = {"kind": kind, "name": name, "role": kind, "caption": "", "shown": on}
+                o = {"kind": kind, "name": name, "role": kind, "caption": "", "shown": on, "own": True}
                 if kind == "zone":
                     o["tappable"] = on
                 self.contents[v].append(o)
@@ -190,7 +190,7 @@ class Scene:
             self.out(depth + 1, "node %s_text" % name)
             self.out(depth + 2, "Text text=%s" % quote(text))
 
-    def zone(self, depth, o, rect=None):
+    def zone(self, depth, o, rect=None, label_rect=None):
         name = o["name"]
         self.out(depth, "node " + name)
         if rect:
@@ -202,6 +202,8 @@ class Scene:
         caption = self.i.captions.get(name, o.get("caption", ""))
         if caption:
             self.out(depth + 1, "node %s_label" % name)
+            if label_rect:
+                self.out(depth + 2, "rect " + label_rect)
             self.out(depth + 2, "Text text=%s" % quote(caption))
 
     def look(self, depth, name):
@@ -239,9 +241,11 @@ class Scene:
                        and o["name"] not in self.i.texts), key=lambda o: o["name"])
         for k, o in enumerate(grid):
             self.picture(depth + 1, o, "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), 400 - 70 * (k // GRID_COLUMNS)))
-        for o in objects:
-            if o["kind"] == "picture" and o["name"] in self.i.texts:
-                self.picture(depth + 1, o, "0 250 560 300", self.i.texts[o["name"]])
+        # A view's own pictures first: a picture of the tables drawn over one hides it (a lid
+        # over what lies beneath).
+        texts = [o for o in objects if o["kind"] == "picture" and o["name"] in self.i.texts]
+        for o in sorted(texts, key=lambda o: not o.get("own")):
+            self.picture(depth + 1, o, "0 250 560 300", self.i.texts[o["name"]])
         if name in self.i.clues:
             self.out(depth + 1, "node %s_clue" % name)
             self.out(depth + 2, "rect 0 -250 560 120")
@@ -253,18 +257,30 @@ class Scene:
     def lock(self, depth, lock):
         by_name = {o["name"]: o for o in self.objects}
         dials = lock.get("dials", [])
+        # Dials side by side within the view's width; each dial's label sits at its foot, clear
+        # of the face's digit.
+        step = min(110, 600 // max(len(dials), 1))
         for k, d in enumerate(dials):
-            rect = "%d 150 100 140" % round((k - (len(dials) - 1) / 2) * 110)
+            rect = "%d 150 %d 140" % (round((k - (len(dials) - 1) / 2) * step), step - 10)
             for face, number in d["faces"]:
                 self.picture(depth, by_name[face], rect, str(number))
-            self.zone(depth, by_name[d["zone"]], rect)
+            self.zone(depth, by_name[d["zone"]], rect, "0 -50 %d 36" % (step - 10))
         if "confirm" in lock:
             self.zone(depth, by_name[lock["confirm"]], "0 -150 300 100")
         for k, b in enumerate(lock.get("buttons", [])):
-            rect = "%d %d 110 130" % (-195 + 130 * (k % 4), 150 - 160 * (k // 4))
+            x, y = -195 + 130 * (k % 4), 150 - 160 * (k // 4)
+            rect = "%d %d 110 130" % (x, y)
             self.picture(depth, by_name[b["flash"]], rect)
-            for z in b["zones"]:
-                self.zone(depth, by_name[z], rect)
+            zones = b["zones"]
+            if len(zones) == 1:
+                self.zone(depth, by_name[zones[0]], rect)
+                continue
+            # More zones press the same button: the first on top, the others side by side under
+            # it, so that each takes its own taps.
+            self.zone(depth, by_name[zones[0]], "%d %d 110 70" % (x, y + 30))
+            width = 110 // (len(zones) - 1)
+            for j, z in enumerate(zones[1:]):
+                self.zone(depth, by_name[z], "%d %d %d 50" % (x - 55 + width * j + width // 2, y - 35, width - 4))
         if "error" in lock:
             self.picture(depth, by_name[lock["error"]], "0 -150 500 80")
 
