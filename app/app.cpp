@@ -13,6 +13,7 @@
 #include "framework/register_ui.h"
 #include "shell/register.h"
 #include "stages/st0/st0.h"
+#include "stages/st2/st2.h"
 #include "stages/st3/st3.h"
 #include "stages/riddle/riddle_stage.h"
 #include "app/script/runner.h"
@@ -59,6 +60,7 @@ AppParts productParts() {
         com::quorbel::ad::registerAdComponents();
         registerShellComponents();
         registerStage0Components();
+        registerStage2Components();
         registerStage3Components();
         riddle::registerStageComponents();
         entry::registerEntryComponents();
