@@ -12,6 +12,11 @@ namespace porumea {
 FrontendChoice takeFrontendFlags(std::vector<std::string>& args) {
     FrontendChoice c;
     for (auto it = args.begin(); it != args.end();) {
+        if (*it == "--verbose") {
+            c.verbose = true;
+            it = args.erase(it);
+            continue;
+        }
         Frontend f = Frontend::Auto;
         if (*it == "--window") f = Frontend::Window;
         else if (*it == "--console") f = Frontend::Console;
@@ -39,8 +44,8 @@ Frontend chooseFrontend(const FrontendChoice& asked, const Options& o, const cha
     return named ? Frontend::Window : Frontend::Console;
 }
 
-int runFrontend(Frontend f, bool forced, AppContext& ctx, std::ostream& out, std::ostream& err) {
-    std::shared_ptr<plat::sdl::MixerAudio> audio = plat::sdl::MixerAudio::open(ctx.assetsDir + "/audio");
+int runFrontend(Frontend f, bool forced, bool verbose, AppContext& ctx, std::ostream& out, std::ostream& err) {
+    std::shared_ptr<plat::sdl::MixerAudio> audio = plat::sdl::MixerAudio::open(ctx.assetsDir + "/audio", !verbose);
     if (audio) ctx.engine.setService<plat::Audio>(audio);
     if (f == Frontend::Window) {
         std::string why;
@@ -58,7 +63,7 @@ int runFrontend(Frontend f, bool forced, AppContext& ctx, std::ostream& out, std
         err << "porumea: cannot open a window (" << why << "); playing in the console" << std::endl;
     }
     // Information lines would bury the screen's listing; errors still show.
-    plat::Log::setEchoLevel(plat::LogLevel::Error);
+    if (!verbose) plat::Log::setEchoLevel(plat::LogLevel::Error);
     plat::console::ConsoleFrontend console(ctx.engine, out);
     console.setSoundWords(plat::console::readSoundWords(ctx.assetsDir + "/audio/sounds.txt"));
     std::shared_ptr<plat::Audio> inner = audio;
@@ -74,7 +79,9 @@ int runFrontend(Frontend f, bool forced, AppContext& ctx, std::ostream& out, std
 std::string frontendUsage() {
     return "       porumea [...] --window | --console\n"
            "  A window where a display is named (DISPLAY, WAYLAND_DISPLAY), the console otherwise;\n"
-           "  --window and --console choose one, --headless runs without either.\n";
+           "  --window and --console choose one, --headless runs without either.\n"
+           "       porumea [...] --verbose\n"
+           "  Information lines and the sound libraries' own lines too (the console shows errors only).\n";
 }
 
 }  // namespace porumea

@@ -11,10 +11,11 @@ enum class Frontend { Auto, Window, Console, Headless };
 
 struct FrontendChoice {
     Frontend asked = Frontend::Auto;
-    std::string error;  // empty when the flags were good
+    bool verbose = false;  // --verbose: information lines and the libraries' own chatter too
+    std::string error;     // empty when the flags were good
 };
 
-// Takes --window and --console out of the command line before the options are parsed.
+// Takes --window, --console and --verbose out of the command line before the options are parsed.
 FrontendChoice takeFrontendFlags(std::vector<std::string>& args);
 
 // What runs: headless for a script or --headless; else what was asked for; else a window where
@@ -26,7 +27,9 @@ Frontend chooseFrontend(const FrontendChoice& asked, const Options& o, const cha
 // Plays the set-up game (its boot scene requested) in a window or the console until the person
 // ends it; audio through the sound device when there is one. Without a display a window falls
 // back to the console unless it was asked for by name.
-int runFrontend(Frontend f, bool forced, AppContext& ctx, std::ostream& out, std::ostream& err);
+// Unless verbose, the console shows errors only, and the sound libraries' own lines on standard
+// error are kept out of the terminal.
+int runFrontend(Frontend f, bool forced, bool verbose, AppContext& ctx, std::ostream& out, std::ostream& err);
 
 // The lines --help adds for the frontends.
 std::string frontendUsage();

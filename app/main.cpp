@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "app/frontends.h"
 #include "app/options.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,9 +26,11 @@ int main(int argc, char** argv) {
     porumea::AppParts parts = porumea::productParts();
     if (frontend != porumea::Frontend::Headless) {
         const bool forced = asked.asked != porumea::Frontend::Auto;
-        parts.runFrontend = [frontend, forced](porumea::AppContext& ctx) {
-            return porumea::runFrontend(frontend, forced, ctx, std::cout, std::cerr);
+        parts.runFrontend = [frontend, forced, verbose = asked.verbose](porumea::AppContext& ctx) {
+            return porumea::runFrontend(frontend, forced, verbose, ctx, std::cout, std::cerr);
         };
     }
+    // The console's listing is the screen: boot's information lines stay out of it.
+    if (frontend == porumea::Frontend::Console && !asked.verbose) plat::Log::setEchoLevel(plat::LogLevel::Error);
     return porumea::runApp(parsed.options, parts, std::cout, std::cerr);
 }

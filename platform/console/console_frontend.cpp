@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fstream>
@@ -26,7 +27,20 @@ bool allDigits(std::string_view s) {
     return true;
 }
 
-constexpr const char* kHelp = "type a number to tap it, w to wait a second, n to show names, q to quit";
+constexpr const char* kHelp =
+    "type a number to tap it, Enter to list everything, w to wait a second, n to show names, q to quit";
+
+// One tappable, wherever it is listed: its name and where it sits.
+bool same(const frontend::Tappable& a, const frontend::Tappable& b) {
+    return a.name == b.name && a.centre.x == b.centre.x && a.centre.y == b.centre.y;
+}
+
+// What is in a and not in b, counting repeats.
+std::vector<std::string> without(std::vector<std::string> a, const std::vector<std::string>& b) {
+    for (const auto& x : b)
+        if (auto it = std::find(a.begin(), a.end(), x); it != a.end()) a.erase(it);
+    return a;
+}
 
 }  // namespace
 
@@ -40,7 +54,40 @@ std::string ConsoleFrontend::label(const frontend::Tappable& t, bool names) {
     return out;
 }
 
-std::string ConsoleFrontend::format(const frontend::ScreenSummary& s, bool names) {
+std::string ConsoleFrontend::line(const Entry& e) const {
+    return "  " + std::to_string(e.number) + "  " + label(e.tappable, names_);
+}
+
+bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
+    // Another view: entries went and several came (a close-up opened, the next wall). Entries
+    // only going, or one coming in place of another, are the same view changing.
+    size_t kept = 0, gone = 0;
+    for (const auto& e : entries_) {
+        if (!e.on) continue;
+        const bool still = std::any_of(s.tappables.begin(), s.tappables.end(),
+                                       [&](const frontend::Tappable& t) { return same(e.tappable, t); });
+        still ? ++kept : ++gone;
+    }
+    const size_t came = s.tappables.size() - std::min(kept, s.tappables.size());
+    const bool fresh = kept == 0 || (gone >= 1 && came >= 2);
+    if (fresh) entries_.clear();
+    for (auto& e : entries_) e.on = false;
+    int next = 1;
+    for (const auto& e : entries_) next = std::max(next, e.number + 1);
+    for (const auto& t : s.tappables) {
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return same(e.tappable, t); });
+        if (it == entries_.end()) {
+            entries_.push_back({next++, t, true});
+        } else {
+            it->tappable = t;
+            it->on = true;
+        }
+    }
+    return fresh;
+}
+
+void ConsoleFrontend::printAll(const frontend::ScreenSummary& s) {
+    renumber(s);
     std::string out = "== " + (s.scenes.empty() ? std::string("(no scene)") : frontend::joinNames(s.scenes)) + " ==\n";
     if (!s.texts.empty()) {
         out += "texts:\n";
@@ -54,19 +101,64 @@ std::string ConsoleFrontend::format(const frontend::ScreenSummary& s, bool names
         out += "nothing to tap\n";
     } else {
         out += "tap:\n";
-        for (size_t i = 0; i < s.tappables.size(); ++i) {
-            const auto& t = s.tappables[i];
-            out += "  " + std::to_string(i + 1) + "  " + label(t, names) + "\n";
+        // A run of entries that read the same (empty item cells) is one line: "5-10  空き".
+        std::vector<const Entry*> on;
+        for (const auto& e : entries_)
+            if (e.on) on.push_back(&e);
+        for (size_t i = 0; i < on.size();) {
+            size_t j = i + 1;
+            const std::string said = label(on[i]->tappable, names_);
+            while (!names_ && j < on.size() && on[j]->number == on[j - 1]->number + 1 &&
+                   label(on[j]->tappable, false) == said)
+                ++j;
+            if (j - i > 1) out += "  " + std::to_string(on[i]->number) + "-" + std::to_string(on[j - 1]->number) + "  " + said + "\n";
+            else out += line(*on[i]) + "\n";
+            i = j;
         }
     }
-    return out;
+    out_ << out << kHelp << std::endl;
+    printed_ = s;
+    printedAny_ = true;
+    printedAt_ = engine_.time();
+    waiting_ = false;
 }
 
-void ConsoleFrontend::print(const frontend::ScreenSummary& s) {
-    out_ << format(s, names_) << kHelp << std::endl;
-    shown_ = s;
-    shownAny_ = true;
-    shownAt_ = engine_.time();
+void ConsoleFrontend::printChanges(const frontend::ScreenSummary& s) {
+    if (s.scenes != printed_.scenes) {
+        printAll(s);
+        return;
+    }
+    printedAt_ = engine_.time();
+    if (s.tappables.empty() && !printed_.tappables.empty() && s.texts == printed_.texts && s.ads == printed_.ads) {
+        // Buttons switched off for a moment (an animation, a fade): their numbers wait for them.
+        if (!waiting_) out_ << "(nothing to tap for the moment)" << std::endl;
+        waiting_ = true;
+        return;
+    }
+    const std::vector<Entry> before = entries_;
+    if (renumber(s)) {
+        printAll(s);
+        return;
+    }
+    std::string out;
+    for (const auto& t : without(s.texts, printed_.texts)) out += "  shows: " + t + "\n";
+    for (const auto& t : without(printed_.texts, s.texts)) out += "  gone: " + t + "\n";
+    for (const auto& a : without(s.ads, printed_.ads)) out += "  ad: " + a + "\n";
+    for (const auto& a : without(printed_.ads, s.ads)) out += "  ad gone: " + a + "\n";
+    for (const auto& e : entries_) {
+        auto was = std::find_if(before.begin(), before.end(), [&](const Entry& b) { return b.number == e.number; });
+        const bool wasOn = was != before.end() && was->on;
+        if (e.on && !wasOn) out += (was == before.end() ? "  new" : "  back") + line(e) + "\n";
+        else if (!e.on && wasOn) out += "  off" + line(e) + "\n";
+        else if (e.on && !(was->tappable == e.tappable)) out += "  now" + line(e) + "\n";
+    }
+    printed_ = s;
+    if (out.empty()) {
+        if (waiting_) out_ << "(ready)" << std::endl;
+    } else {
+        out_ << "changed:\n" << out << std::flush;
+    }
+    waiting_ = false;
 }
 
 ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
@@ -78,20 +170,29 @@ ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
     }
     if (line == "n" || line == "names") {
         names_ = !names_;
-        print(frontend::summarise(engine_));
+        printAll(frontend::summarise(engine_));
         return Reply::Continue;
     }
     if (line.empty()) {
-        print(frontend::summarise(engine_));
+        printAll(frontend::summarise(engine_));
         return Reply::Continue;
     }
     if (allDigits(line)) {
-        const size_t n = std::stoul(std::string(line));
-        if (n == 0 || n > shown_.tappables.size()) {
-            out_ << "no " << line << " in the list (1 to " << shown_.tappables.size() << ")" << std::endl;
+        const int n = std::stoi(std::string(line));
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.number == n; });
+        if (it == entries_.end()) {
+            out_ << "no " << line << " in the list" << std::endl;
             return Reply::Continue;
         }
-        const auto& t = shown_.tappables[n - 1];
+        // The list may be behind the screen: what counts is what a tap reaches now.
+        const auto now = frontend::tappables(engine_);
+        auto live = std::find_if(now.begin(), now.end(), [&](const frontend::Tappable& t) { return same(t, it->tappable); });
+        if (live == now.end()) {
+            out_ << n << " (" << label(it->tappable, names_) << ") cannot be tapped at the moment; wait a little"
+                 << std::endl;
+            return Reply::Continue;
+        }
+        const frontend::Tappable t = *live;
         out_ << "tap " << n << ": " << label(t, names_) << std::endl;
         // Names now: the tap's frame may change the scene, and what it hit dies with the old one.
         const HitResult h = engine_.hitTest(t.centre);
@@ -132,7 +233,6 @@ void ConsoleFrontend::soundPlayed(const std::string& item, bool loop) {
 void ConsoleFrontend::afterFrame() {
     if (tapPending_ && !engine_.lastTaps().empty()) {
         tapPending_ = false;
-        shownAt_ = -1e9;  // what the tap changed is printed at once
         const HitResult& r = engine_.lastTaps().front();
         if (r.clicked) out_ << "tapped " << tapButton_ << std::endl;
         else if (r.hit) out_ << "the tap was taken by " << tapHit_ << std::endl;
@@ -140,17 +240,27 @@ void ConsoleFrontend::afterFrame() {
     }
     for (const auto& s : sounds_) out_ << s << std::endl;
     sounds_.clear();
-    const bool waited = waitUntil_ >= 0 && engine_.time() >= waitUntil_ - 1e-9;
+    const double now = engine_.time();
+    const bool waited = waitUntil_ >= 0 && now >= waitUntil_ - 1e-9;
     if (waited) waitUntil_ = -1;
-    frontend::ScreenSummary now = frontend::summarise(engine_);
-    if (!shownAny_ || waited) {
-        print(now);
+    frontend::ScreenSummary screen = frontend::summarise(engine_);
+    if (!printedAny_ || waited) {
+        printAll(screen);
+        seen_ = std::move(screen);
         return;
     }
-    if (now == shown_) return;
-    // While the screen keeps moving, print at most every kQuietSeconds.
-    if (engine_.time() - shownAt_ < kQuietSeconds) return;
-    print(now);
+    if (!(screen == seen_)) {
+        seen_ = screen;
+        changedAt_ = now;
+    }
+    if (screen == printed_ && !waiting_) return;
+    // A blank screen between two (a scene loading) is not worth a listing.
+    if (screen.texts.empty() && screen.tappables.empty() && screen.ads.empty()) return;
+    // A new scene sets itself up and fades in: give it longer before it is told.
+    const double settle = screen.scenes == printed_.scenes ? kSettleSeconds : kSceneSettleSeconds;
+    const bool settled = now - changedAt_ >= settle - 1e-9;
+    const bool busyTooLong = now - printedAt_ >= kBusySeconds - 1e-9;
+    if (settled || busyTooLong) printChanges(screen);
 }
 
 void ConsoleFrontend::run(int inputFd) {

@@ -25,20 +25,25 @@ std::string captionOf(const Node& n) {
     return "";
 }
 
-// The look a player sees for a tap target: its own, else the first one shown among its children
-// (an item cell shows its item's).
+// The look a player sees for a tap target: its own caption and icon, else those of what is shown
+// on top inside it (an item cell shows its item's, or its empty frame's); a mark from inside too
+// where it has none (the selected cell's frame).
 Appearance lookOf(const Node& n) {
     Appearance a = appearanceOf(n);
-    if (!a.caption.empty() || !a.icon.empty()) return a;
-    for (const auto& child : n.children()) {
-        if (!child->activeSelf()) continue;
-        const Image* image = child->getComponent<Image>();
+    bool named = !a.caption.empty() || !a.icon.empty();
+    const auto& children = n.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const Node& child = **it;
+        if (!child.activeSelf()) continue;
+        const Image* image = child.getComponent<Image>();
         if (image && !image->enabled()) continue;
-        Appearance c = lookOf(*child);
-        if (!c.caption.empty() || !c.icon.empty()) {
-            if (c.mark.empty()) c.mark = a.mark;
-            return c;
+        const Appearance c = lookOf(child);
+        if (!named && (!c.caption.empty() || !c.icon.empty())) {
+            a.caption = c.caption;
+            a.icon = c.icon;
+            named = true;
         }
+        if (a.mark.empty()) a.mark = c.mark;
     }
     return a;
 }
@@ -74,15 +79,42 @@ std::vector<Tappable> tappables(Engine& engine) {
     return out;
 }
 
+namespace {
+
+// Something painted later over the middle of a text, opaque enough to hide it: the close-up
+// over a room, a full-screen ad.
+bool covered(const std::vector<DrawItem>& items, size_t label) {
+    const ScreenRect& r = items[label].rect;
+    const float x = r.cx(), y = r.cy();
+    for (size_t j = label + 1; j < items.size(); ++j) {
+        const DrawItem& o = items[j];
+        const bool solid = o.kind == DrawItem::Fill || o.kind == DrawItem::Placeholder || o.kind == DrawItem::Picture ||
+                           o.kind == DrawItem::AdFullScreen;
+        if (solid && o.color.a >= 0.85f && x >= o.rect.x && x <= o.rect.x + o.rect.w && y >= o.rect.y &&
+            y <= o.rect.y + o.rect.h)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 ScreenSummary summarise(Engine& engine) {
     ScreenSummary s;
     s.scenes = loadedSceneNames(engine);
-    for (const auto& item : collectDrawList(engine)) {
-        if (item.kind == DrawItem::Label && item.rect.intersectsScreen()) s.texts.push_back(oneLine(item.text));
+    const std::vector<DrawItem> items = collectDrawList(engine);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
+        if (item.kind == DrawItem::Label && item.rect.intersectsScreen() && !covered(items, i))
+            s.texts.push_back(oneLine(item.text));
         if (item.kind == DrawItem::AdBanner) s.ads.push_back("banner: " + item.text);
         if (item.kind == DrawItem::AdFullScreen) s.ads.push_back("full screen: " + item.text);
     }
     s.tappables = tappables(engine);
+    // A button's own label is told with the button, not again among the texts.
+    std::erase_if(s.texts, [&](const std::string& t) {
+        return std::any_of(s.tappables.begin(), s.tappables.end(), [&](const Tappable& b) { return b.caption == t; });
+    });
     return s;
 }
 

@@ -25,7 +25,7 @@ struct Tappable {
 // What the screen shows, in words.
 struct ScreenSummary {
     std::vector<std::string> scenes;     // loaded scenes by name, the persistent one left out
-    std::vector<std::string> texts;      // visible texts in drawing order
+    std::vector<std::string> texts;      // texts in drawing order, those under an opaque picture left out
     std::vector<std::string> ads;        // ad overlays, bottom first
     std::vector<Tappable> tappables;     // in reading order: top to bottom, left to right
     bool operator==(const ScreenSummary&) const = default;

@@ -4,18 +4,54 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/core/log.h"
 
 namespace plat::sdl {
 
-std::shared_ptr<MixerAudio> MixerAudio::open(std::string audioDir) {
+namespace {
+
+// Standard error goes to /dev/null while it lives; the log's own lines wait until after.
+class MutedStderr {
+public:
+    explicit MutedStderr(bool on) {
+        if (!on) return;
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) restore();
+        if (null >= 0) close(null);
+    }
+    ~MutedStderr() { restore(); }
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+std::shared_ptr<MixerAudio> MixerAudio::open(std::string audioDir, bool quiet) {
+    MutedStderr muted(quiet);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        muted.restore();
         Log::info(std::string("audio: no audio device (") + SDL_GetError() + "); playing silently");
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    const int opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024);
+    muted.restore();
+    if (opened != 0) {
         Log::info(std::string("audio: no audio device (") + Mix_GetError() + "); playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -18,7 +18,9 @@ class MixerAudio : public Audio {
 public:
     // Opens the audio device; null, after one log line, when there is none (the caller keeps
     // its silent backend).
-    static std::shared_ptr<MixerAudio> open(std::string audioDir);
+    // Quiet keeps what the sound libraries write to standard error themselves (ALSA's complaints
+    // about a missing card) out of the terminal while the device is opened.
+    static std::shared_ptr<MixerAudio> open(std::string audioDir, bool quiet = false);
     ~MixerAudio() override;
 
     void play(const std::string& item) override;

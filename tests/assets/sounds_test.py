@@ -11,7 +11,7 @@ import sys
 # ("sound x; ...", "music x") and first sounds, which are string literals.
 CALL = re.compile(r'(?:se再生|bgm再生)\("([^"]+)"\)')
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
-STEP = re.compile(r'(?:^|[;{]\s*|\s)(?:sound|music) ([A-Za-z0-9_]+)')
+STEP = re.compile(r'(?:^|[;{]\s*|\s)(?:sound|music) ([A-Za-z0-9_]+)(?=\s*(?:;|\}|$))')
 FIRST = re.compile(r'firstSound\s*=\s*"([^"]+)"')
 CODE_DIRS = ("app", "entry", "env", "framework", "shell", "stages")
 
@@ -27,8 +27,9 @@ def played_names(root):
                 with open(path, encoding="utf-8") as f:
                     text = f.read()
                 names = set(CALL.findall(text)) | set(FIRST.findall(text))
-                for literal in LITERAL.findall(text):
-                    names |= set(STEP.findall(literal))
+                if top == "stages":
+                    for literal in LITERAL.findall(text):
+                        names |= set(STEP.findall(literal))
                 for n in names:
                     found.setdefault(n, os.path.relpath(path, root))
     return found

@@ -71,6 +71,17 @@ node Canvas
         return s;
     }
 
+    // Frames until the screen has held still long enough to be told, then what was told.
+    std::string settle() {
+        std::string said;
+        for (int i = 0; i < 24; ++i) {
+            engine.step();
+            console.afterFrame();
+            said += take();
+        }
+        return said;
+    }
+
     std::ostringstream out;
     ConsoleFrontend console{engine, out};
 };
@@ -96,11 +107,11 @@ TEST_F(Console, ANumberTapsThatEntryThroughHitTesting) {
     EXPECT_THAT(take(), HasSubstr("tap 1: ▶️ はじめる"));
     engine.step();
     console.afterFrame();
-    const std::string after = take();
-    EXPECT_THAT(after, HasSubstr("tapped ▶️ はじめる"));
-    // The button showed another one; the new listing numbers it.
-    EXPECT_THAT(after, HasSubstr("  2  more"));
-    ASSERT_EQ(console.numbered().size(), 2u);
+    EXPECT_THAT(take(), HasSubstr("tapped ▶️ はじめる"));
+    // The button showed another one: only that is told, numbered next.
+    const std::string after = settle();
+    EXPECT_EQ(after, "changed:\n  new  2  more\n");
+    ASSERT_EQ(console.entries().size(), 2u);
 }
 
 TEST_F(Console, ATapThatChangesTheSceneIsReportedByName) {
@@ -111,11 +122,10 @@ TEST_F(Console, ATapThatChangesTheSceneIsReportedByName) {
     console.afterFrame();
     take();
     console.command("1");
-    engine.step();
-    console.afterFrame();
-    const std::string after = take();
+    const std::string after = settle();
     EXPECT_THAT(after, HasSubstr("tapped ▶️ はじめる"));
     EXPECT_THAT(after, HasSubstr("== next =="));
+    EXPECT_THAT(after, HasSubstr("  1  back\n"));
 }
 
 TEST_F(Console, CommandsOtherThanTaps) {
@@ -127,7 +137,7 @@ TEST_F(Console, CommandsOtherThanTaps) {
         const char* says;
     };
     const Case cases[] = {
-        {"7", ConsoleFrontend::Reply::Continue, "no 7 in the list (1 to 1)"},
+        {"7", ConsoleFrontend::Reply::Continue, "no 7 in the list"},
         {"0", ConsoleFrontend::Reply::Continue, "no 0 in the list"},
         {"jump", ConsoleFrontend::Reply::Continue, "not a command: jump"},
         {"", ConsoleFrontend::Reply::Continue, "== menu =="},
@@ -157,20 +167,82 @@ TEST_F(Console, WaitPrintsTheScreenAgainASecondLater) {
     EXPECT_THAT(take(), HasSubstr("== menu =="));
 }
 
-TEST_F(Console, AScreenThatKeepsChangingIsPrintedAtMostEveryQuietInterval) {
+TEST_F(Console, AScreenThatKeepsChangingIsPrintedAtMostEveryBusyInterval) {
     console.afterFrame();
     take();
     engine.runSeconds(1);
     int prints = 0;
     auto* heading = node("heading")->getComponent<plat::Text>();
-    for (int i = 0; i < 24; ++i) {  // a second of a text changing every frame
+    for (int i = 0; i < 72; ++i) {  // three seconds of a text changing every frame
         heading->text = "frame " + std::to_string(i);
         engine.step();
         console.afterFrame();
         if (!take().empty()) ++prints;
     }
-    EXPECT_GE(prints, 4);
-    EXPECT_LE(prints, 6);
+    const int most = static_cast<int>(3 / ConsoleFrontend::kBusySeconds);
+    EXPECT_GE(prints, most - 1);
+    EXPECT_LE(prints, most + 1);
+    // Once it holds still, the last state is told: what the text says now and what it said before.
+    const std::string last = settle();
+    EXPECT_THAT(last, HasSubstr("  shows: frame 71\n"));
+    EXPECT_THAT(last, HasSubstr("  gone: frame "));
+}
+
+TEST_F(Console, AnEntryKeepsItsNumberWhileItIsBrieflyOff) {
+    node("more")->setActive(true);
+    console.afterFrame();
+    ASSERT_THAT(take(), HasSubstr("  2  more\n"));
+    auto* more = node("more")->getComponent<plat::Button>();
+    auto* start = node("start")->getComponent<plat::Button>();
+
+    // One button off: it is said to be off, and its number cannot be typed meanwhile.
+    more->interactable = false;
+    EXPECT_EQ(settle(), "changed:\n  off  2  more\n");
+    console.command("2");
+    EXPECT_THAT(take(), HasSubstr("2 (more) cannot be tapped at the moment"));
+    more->interactable = true;
+    EXPECT_EQ(settle(), "changed:\n  back  2  more\n");
+
+    // Everything off for a moment, as under a fade: one line, then the same numbers again.
+    more->interactable = false;
+    start->interactable = false;
+    EXPECT_EQ(settle(), "(nothing to tap for the moment)\n");
+    more->interactable = true;
+    start->interactable = true;
+    EXPECT_EQ(settle(), "(ready)\n");
+    console.command("2");
+    EXPECT_THAT(take(), HasSubstr("tap 2: more"));
+}
+
+TEST_F(Console, AListThatIsMostlyNewIsNumberedAfreshAndListedWhole) {
+    node("more")->setActive(true);
+    console.afterFrame();
+    take();
+    // A close-up over everything: its own two buttons.
+    load(R"(scene closeup
+node Top
+  Canvas sorting=5
+  node panel
+    rect stretch
+    Image color=#101010ff raycast=true
+  node heading2
+    rect 0 400 400 80
+    Text text=引き出しの中
+  node key
+    rect -100 0 100 100
+    Image
+    Button
+  node back
+    rect 100 0 100 100
+    Image
+    Button
+)");
+    const std::string said = settle();
+    EXPECT_THAT(said, HasSubstr("== menu closeup =="));
+    EXPECT_THAT(said, HasSubstr("  1  key\n  2  back\n"));
+    // The menu's heading lies under the close-up's panel: not told.
+    EXPECT_THAT(said, HasSubstr("引き出しの中"));
+    EXPECT_THAT(said, Not(HasSubstr("メニュー")));
 }
 
 TEST_F(Console, SoundsAreSaidInWordsAfterTheTapThatMadeThem) {

@@ -13,6 +13,11 @@ TEST(FrontendChoice, FlagsAreTakenOutOfTheCommandLine) {
     EXPECT_TRUE(c.error.empty());
     EXPECT_EQ(args, (std::vector<std::string>{"--data", "d", "--set", "a=b"}));
 
+    std::vector<std::string> loud{"--verbose", "--data", "d"};
+    EXPECT_TRUE(porumea::takeFrontendFlags(loud).verbose);
+    EXPECT_EQ(loud, (std::vector<std::string>{"--data", "d"}));
+    EXPECT_FALSE(c.verbose);
+
     std::vector<std::string> both{"--window", "--console"};
     EXPECT_FALSE(porumea::takeFrontendFlags(both).error.empty());
     std::vector<std::string> twice{"--window", "--window"};

@@ -93,7 +93,8 @@ TEST_F(ScreenSummaryTest, SummaryNamesScenesAndVisibleTexts) {
     engine.scenes().dontDestroyOnLoad(engine.scenes().persistentScene().addRoot(std::make_unique<plat::Node>("kept")));
     auto s = plat::frontend::summarise(engine);
     EXPECT_THAT(s.scenes, ElementsAre("title"));
-    EXPECT_THAT(s.texts, ElementsAre("Go / on", "Title"));
+    // "Go / on" is upper_left's caption: told with the button, not again as a text.
+    EXPECT_THAT(s.texts, ElementsAre("Title"));
     EXPECT_TRUE(s.ads.empty());
 
     // A change on screen makes a different summary; the same screen the same one.
