@@ -291,6 +291,10 @@ class Scene:
                  % self.i.scene)
         self.out(0, "# hand edits go. Make it again with: " + command)
         self.out(0, "scene %s%s" % (self.i.scene, "  layout=" + self.i.layout if self.i.layout else ""))
+        # A look of a picture path (an item's picture in the item box) is a look line of the scene.
+        for name, fields in self.i.looks.items():
+            if "/" in name:
+                self.out(0, "look %s %s" % (name, fields))
         self.out(0, "")
         self.out(0, "node Stage")
         self.out(1, self.i.scene)
