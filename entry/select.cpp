@@ -4,6 +4,7 @@
 
 #include "env/game_env.h"
 #include "framework/game_stat.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "shell/number_text.h"
 
@@ -42,8 +43,15 @@ void StageSelect::start() {
 }
 
 void StageSelect::onTapst(SceneObject*, std::string stnum) {
+    const std::string scene = "st" + stnum;
+    // A stage not in this build: the button answers nothing and the select screen stays.
+    plat::Engine* e = plat::Engine::current();
+    if (e && !e->scenes().knows(scene)) {
+        plat::Log::error("select: there is no scene " + scene + " in this build; the select screen stays");
+        return;
+    }
     GameEnv::se再生("ok");
-    GameEnv::シーン移動("st" + stnum);
+    GameEnv::シーン移動(scene);
 }
 
 void StageSelect::onTap戻る(SceneObject*) {

@@ -79,6 +79,24 @@ TEST_F(Select, AStageButtonChangesToItsStageWithTheSelectScreenGone) {
     EXPECT_FALSE(loaded("title"));
 }
 
+TEST_F(Select, AStageNotInTheBuildAnswersNothingAndTheSelectScreenStays) {
+    openSelect("最終クリア", "15");
+    std::vector<entry::StageSelect*> found;
+    engine.scenes().forEachNode(
+        [&](plat::Node& n) {
+            if (auto* s = n.getComponent<entry::StageSelect>()) found.push_back(s);
+        },
+        false);
+    ASSERT_EQ(found.size(), 1u);
+    audio->events.clear();
+    found[0]->onTapst(nullptr, "16");
+    engine.runFrames(2);
+    EXPECT_TRUE(audio->events.empty());
+    EXPECT_TRUE(loaded("select"));
+    EXPECT_TRUE(loaded("title"));
+    EXPECT_TRUE(logged("select: there is no scene st16 in this build; the select screen stays"));
+}
+
 TEST_F(Select, BackRemovesTheScreenAndLeavesTheTitleAsItWas) {
     openSelect("最終クリア", "2");
     EXPECT_FALSE(reachable("newgame"));

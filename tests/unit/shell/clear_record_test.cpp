@@ -102,17 +102,26 @@ TEST_F(ClearRecordTest, AFailedNoticeIsOnlyLogged) {
     GameStat::set値("ステージ", "6");
     http->respond(noticeUrl("6"), plat::HttpResult::failure("connection refused"));
     const size_t mark = plat::Log::size();
+    const size_t running = engine.scheduler().size();
     base()->クリア記録();
     frames(3);
+    EXPECT_EQ(engine.scheduler().size(), running) << "the notice has ended";
     EXPECT_TRUE(logged("cannt load confstring", mark));
     EXPECT_EQ(GameStat::get値("最終クリア", ""), "6");
 }
 
-TEST_F(ClearRecordTest, AnAnsweredNoticeLogsNothingMore) {
+// The answer is held until the notice is seen waiting for it, so the notice is seen to end on it.
+TEST_F(ClearRecordTest, AnAnsweredNoticeEndsAndLogsNothingMore) {
     GameStat::set値("ステージ", "6");
+    http->hold(true);
     const size_t mark = plat::Log::size();
+    const size_t running = engine.scheduler().size();
     base()->クリア記録();
     frames(3);
+    ASSERT_EQ(engine.scheduler().size(), running + 1) << "the notice waits for its answer";
+    http->releaseAll();
+    frames(3);
+    EXPECT_EQ(engine.scheduler().size(), running) << "the answer ends the notice";
     EXPECT_FALSE(logged("cannt load confstring", mark));
 }
 

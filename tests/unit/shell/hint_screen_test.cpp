@@ -267,9 +267,10 @@ TEST_F(HintScreenTest, TheIncentivePageReportsThroughItsMessages) {
     const Case cases[] = {{ad::ZorpIncentiveAttach::kClose, false}, {ad::ZorpIncentiveAttach::kClicked, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.message));
+        const size_t mark = plat::Log::size();
         open("1004", {0, 0, 0});
         screen->onTapヒントボタン(nullptr, 種類::ヒント1);
-        ASSERT_TRUE(logged("Zorp広告DEBUG ad.show"));
+        ASSERT_TRUE(logged("Zorp広告DEBUG ad.show", mark));
         frames(15);  // the page comes up half a second after the show
         zorp->onPageMessage(std::string(c.message));
         EXPECT_EQ(flag("1004ヒント1"), 0);
@@ -277,7 +278,7 @@ TEST_F(HintScreenTest, TheIncentivePageReportsThroughItsMessages) {
         EXPECT_EQ(flag("1004ヒント1"), c.opened ? 1 : 0);
         EXPECT_EQ(text("ヒントテキスト"), c.opened ? "一つ目" : "") << "a skipped incentive leaves the text";
         EXPECT_FALSE(screen->広告報酬実行中);
-        EXPECT_TRUE(logged("Zorp広告DEBUG setOnFinish"));
+        EXPECT_TRUE(logged("Zorp広告DEBUG setOnFinish", mark));
     }
 }
 
