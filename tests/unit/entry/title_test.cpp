@@ -1,6 +1,7 @@
 #include "ad/webview_with_easy_margin.h"
 #include "entry/title.h"
 #include "entry_world.h"
+#include "tests/support/look_up_misses.h"
 
 namespace {
 
@@ -103,6 +104,25 @@ TEST_F(Title, AMakerLinkOfAnotherSchemeIsRefusedLikeEveryOtherLink) {
         EXPECT_TRUE(links->opened.empty()) << address;
         EXPECT_TRUE(logged("url=")) << address;
     }
+}
+
+// Boot, both title views, the own-app page, the links and the stage select: every object their
+// scripts look up by name is in their scenes.
+TEST_F(Title, EveryObjectBootTitleAndSelectLookUpIsInTheirScenes) {
+    prefs->setString("自社広告表示", "yes");
+    settings = withoutElement(settings, "name=\"自社広告表示\"", "<conf", "/>");
+    toIdleTitle();
+    ASSERT_TRUE(so("自社広告閉じる")->getアクティブ());
+    tap("自社広告閉じる");
+    tap("newgame");
+    tap("NO");
+    for (const char* link : {"もるぺアプリ", "もるぺライン", "もるぺTwitter"}) tap(link);
+    engine.scenes().requestLoad("select", true);
+    engine.runFrames(2);
+    ASSERT_TRUE(loaded("select"));
+    tap("戻る");
+    engine.runFrames(2);
+    EXPECT_EQ(porumea::test::lookUpMisses(), std::vector<std::string>{});
 }
 
 TEST_F(Title, AnUnsetLinkIsLoggedAndNotOpened) {

@@ -5,6 +5,7 @@
 #include "env/crypt.h"
 #include "framework/views.h"
 #include "shell_world.h"
+#include "tests/support/look_up_misses.h"
 
 namespace shelltest {
 namespace {
@@ -128,8 +129,7 @@ TEST_F(GamebaseTest, EveryObjectTheShellLooksUpIsInTheShellScenes) {
     base()->ジョイント表示();
     front()->ジョイント画面表示();
     base()->セリフ閉じる();
-    for (const auto& l : plat::Log::lines())
-        EXPECT_EQ(l.text.find("見つかりません"), std::string::npos) << l.text;
+    EXPECT_EQ(porumea::test::lookUpMisses(), std::vector<std::string>{});
 }
 
 class CloseUpTest : public ShellWorld {
