@@ -1,34 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "framework/game_stat.h"
-#include "framework/register.h"
-#include "framework/scene_object.h"
-#include "platform/core/ui.h"
-#include "platform/io/preferences.h"
-#include "stages/escape/stage.h"
-#include "tests/support/engine_fixture.h"
-
-namespace adv = com::quorbel::adv;
+#include "tests/unit/escape/frame_fixture.h"
 
 namespace {
 
-// A stage of one two-button sequence lock and one dial lock, without a shell: the engine's calls
-// to the shell do nothing, so what is left is the lock's own scene objects, counter and record.
-class LockStage : public escape::EscapeStage {
-public:
-    explicit LockStage(const escape::StageTables& t) : EscapeStage(t) {}
-    void awake() override {}
-
-    int counter = 0;
-    escape::PressRecord record{};
-};
+using frametest::FrameStage;
+using frametest::object;
+namespace adv = frametest::adv;
 
 escape::SequenceLock sequence(escape::PressNumber number, bool lastButtonBack) {
     return {.no = "21", .buttons = 2, .answer = {1, 2}, .key = "proc_21",
             .opening = {{"lid_21"}, {"itm_21"}, "透明_itm_21"},
-            .counter = escape::stageField(&LockStage::counter), .record = escape::stageField(&LockStage::record),
+            .counter = escape::stageField(&FrameStage::counter), .record = escape::stageField(&FrameStage::record),
             .pressNumber = number, .lastButtonBack = lastButtonBack, .extraZones = {{"透明_input_21_1_2"}, {}}};
 }
 
@@ -36,47 +19,33 @@ const escape::DialLock kDial{.no = "22", .dials = 1, .faces = {0, 9, false, 1}, 
                              .key = "proc_22", .opening = {{"lid_22"}, {"itm_22"}, "透明_itm_22"}};
 
 std::string sceneText() {
-    std::string s = "scene locks\nnode Lock\n";
-    auto object = [&](const std::string& name, bool shown) {
-        s += "  node " + name + "\n    SceneObject" + (shown ? "" : " 表示可=false タップ可=false") + "\n";
-    };
+    std::string s;
     for (const char* n : {"閉じるボタン", "透明_lock_input_21", "透明_input_21_1", "透明_input_21_1_2", "透明_input_21_2",
                           "lid_21", "lid_22", "透明_lock_input_22", "透明_input_22_1", "透明_btn_input_22"})
-        object(n, true);
+        s += object(n, true);
     for (const char* n : {"半透明_input_21_1", "半透明_input_21_2", "透明_err_red_21", "itm_21", "透明_itm_21", "itm_22",
                           "透明_itm_22"})
-        object(n, false);
-    for (int f = 0; f <= 9; ++f) object("input_22_1_" + std::to_string(f), f == 9);
+        s += object(n, false);
+    for (int f = 0; f <= 9; ++f) s += object("input_22_1_" + std::to_string(f), f == 9);
     return s;
 }
 
-class LockEngine : public porumea::test::EngineFixture {
+class LockEngine : public frametest::FrameFixture {
 protected:
     void start(const escape::SequenceLock& lock) {
-        plat::registerUiComponents();
-        adv::registerFrameworkComponents();
-        adv::SceneObject::setキャッシュをする(false);
-        adv::SceneObject::キャッシュリセット();
-        engine.setService<plat::Preferences>(std::make_shared<plat::MemoryPreferences>());
         lock_ = lock;
         tables_.sequenceLocks = std::span(&lock_, 1);
         tables_.dialLocks = std::span(&kDial, 1);
-        load(sceneText(), "locks");
-        plat::Node* n = requireNode("Lock");
-        n->addComponent<adv::GameStat>();
-        stage_ = n->addComponent<LockStage>(tables_);
+        startStage(tables_, sceneText());
     }
 
     // A tap on button k (or on one of its zones) at the current time.
     void press(int k) { (void)engine.startRoutine(stage_, stage_->press(lock_, k)); }
-    static bool shown(const char* n) { return adv::SceneObject::Find(n)->表示可(); }
-    static bool on(const char* n) { return adv::SceneObject::Find(n)->アクティブ(); }
-    static bool solved(const char* key) { return adv::GameStat::get状態(key, false); }
+    static bool solved(const char* key) { return stored(key); }
 
     escape::StageTables tables_{.scene = "locks", .number = "9", .items = {.folder = "x"}, .mainViews = {},
                                 .firstView = "", .replay = {.start = "", .rules = {}}};
     escape::SequenceLock lock_ = sequence(escape::PressNumber::atTap, true);
-    LockStage* stage_ = nullptr;
 };
 
 // When a press takes its number decides what two presses within one flash record.
