@@ -13,6 +13,7 @@
 #include "framework/register_ui.h"
 #include "shell/register.h"
 #include "stages/st0/st0.h"
+#include "stages/st1/st1.h"
 #include "stages/st2/st2.h"
 #include "stages/st3/st3.h"
 #include "stages/riddle/riddle_stage.h"
@@ -60,6 +61,7 @@ AppParts productParts() {
         com::quorbel::ad::registerAdComponents();
         registerShellComponents();
         registerStage0Components();
+        registerStage1Components();
         registerStage2Components();
         registerStage3Components();
         riddle::registerStageComponents();
