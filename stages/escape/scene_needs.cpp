@@ -180,11 +180,23 @@ private:
                 zone(n, "", "", "調べる", "use");
             }
         }
-        for (const auto& [where, text] : stepTexts(t_))
-            forEachStep(EscapeStage::steps(text), [&](const Step& s) {
-                if ((s.kind == Step::On || s.kind == Step::Off || s.kind == Step::GameOver) && !shellObject(s.name))
+        // A name that steps show or hide is a picture, also when the replay switches it on whole.
+        std::set<std::string> shownOrHidden;
+        auto pictureNames = [&](const Steps& list) {
+            forEachStep(list, [&](const Step& s) {
+                if (s.kind == Step::Show || s.kind == Step::Hide) shownOrHidden.insert(s.name);
+            });
+        };
+        for (const ReplayRule& r : t_.replay.rules) pictureNames(EscapeStage::steps(r.effects));
+        for (const auto& [where, text] : stepTexts(t_)) pictureNames(EscapeStage::steps(text));
+        auto switched = [&](const Steps& list) {
+            forEachStep(list, [&](const Step& s) {
+                if ((s.kind == Step::On || s.kind == Step::Off || s.kind == Step::GameOver) && !shellObject(s.name) &&
+                    (s.kind == Step::GameOver || !shownOrHidden.count(s.name)))
                     zone(s.name, "", "", "", s.kind == Step::GameOver ? "game over" : "zone");
             });
+        };
+        for (const auto& [where, text] : stepTexts(t_)) switched(EscapeStage::steps(text));
     }
 
     void picture(const std::string& name, std::string view, std::string role, std::optional<bool> shown = std::nullopt) {
