@@ -3,6 +3,7 @@
 
 #include "stages/escape/tables.h"
 #include "stages/st0/st0.h"
+#include "stages/st1/st1.h"
 #include "stages/st2/st2.h"
 #include "stages/st3/tables.h"
 
@@ -18,6 +19,7 @@ struct EscapeStageRow {
 inline std::span<const EscapeStageRow> escapeStages() {
     static const EscapeStageRow rows[] = {
         {"st0", &st0::stageTables},
+        {"st1", &st1::tables},
         {"st2", &st2tables::tables},
         {"st3", &st3tables::tables},
     };
