@@ -1,11 +1,8 @@
 #include "app/frontends.h"
 
-#include <unistd.h>
+#include <dlfcn.h>
 
-#include "platform/console/console_frontend.h"
-#include "platform/core/log.h"
-#include "platform/sdl/mixer_audio.h"
-#include "platform/sdl/window_frontend.h"
+#include <filesystem>
 
 namespace porumea {
 
@@ -45,35 +42,24 @@ Frontend chooseFrontend(const FrontendChoice& asked, const Options& o, const cha
 }
 
 int runFrontend(Frontend f, bool forced, bool verbose, AppContext& ctx, std::ostream& out, std::ostream& err) {
-    std::shared_ptr<plat::sdl::MixerAudio> audio = plat::sdl::MixerAudio::open(ctx.assetsDir + "/audio", !verbose);
-    if (audio) ctx.engine.setService<plat::Audio>(audio);
-    if (f == Frontend::Window) {
-        std::string why;
-        if (auto window = plat::sdl::WindowFrontend::open(ctx.engine, out, why)) {
-            window->onPause = [audio](bool paused) {
-                if (audio) audio->setPaused(paused);
-            };
-            window->run();
-            return 0;
-        }
-        if (forced) {
-            err << "porumea: cannot open a window: " << why << std::endl;
-            return 1;
-        }
-        err << "porumea: cannot open a window (" << why << "); playing in the console" << std::endl;
+    // The frontends and the SDL libraries under them are loaded only now, so a headless run
+    // never maps a display, sound or font library.
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string module = (ec ? std::filesystem::path(".") : self.parent_path()) / kFrontendModule;
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        err << "porumea: cannot load the frontends: " << (why ? why : module) << std::endl;
+        return 1;
     }
-    // Information lines would bury the screen's listing; errors still show.
-    if (!verbose) plat::Log::setEchoLevel(plat::LogLevel::Error);
-    plat::console::ConsoleFrontend console(ctx.engine, out);
-    console.setSoundWords(plat::console::readSoundWords(ctx.assetsDir + "/audio/sounds.txt"));
-    std::shared_ptr<plat::Audio> inner = audio;
-    if (!inner) inner = ctx.audio;
-    ctx.engine.setService<plat::Audio>(std::make_shared<plat::ListenedAudio>(
-        inner, [&console](const std::string& item, bool loop) { console.soundPlayed(item, loop); }));
-    console.run(STDIN_FILENO);
-    // The listener dies with the console.
-    ctx.engine.setService<plat::Audio>(inner);
-    return 0;
+    auto* run = reinterpret_cast<RunFrontendFn*>(dlsym(handle, kRunFrontendSymbol));
+    if (!run) {
+        err << "porumea: " << module << " has no " << kRunFrontendSymbol << std::endl;
+        return 1;
+    }
+    // Left loaded: the frontends' static objects live until the process ends.
+    return run(f, forced, verbose, ctx, out, err);
 }
 
 std::string frontendUsage() {

@@ -29,7 +29,14 @@ Frontend chooseFrontend(const FrontendChoice& asked, const Options& o, const cha
 // back to the console unless it was asked for by name.
 // Unless verbose, the console shows errors only, and the sound libraries' own lines on standard
 // error are kept out of the terminal.
+// The frontends live in a module beside the executable, loaded by this call; 1 with the reason
+// on err when it cannot be loaded.
 int runFrontend(Frontend f, bool forced, bool verbose, AppContext& ctx, std::ostream& out, std::ostream& err);
+
+// The module's file name and its entry point, which does what runFrontend says.
+inline constexpr const char* kFrontendModule = "porumea-frontends.so";
+inline constexpr const char* kRunFrontendSymbol = "porumea_run_frontend";
+using RunFrontendFn = int(Frontend, bool, bool, AppContext&, std::ostream&, std::ostream&);
 
 // The lines --help adds for the frontends.
 std::string frontendUsage();

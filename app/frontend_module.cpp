@@ -1,0 +1,48 @@
+// The window and console frontends with audio through SDL, built as a module of their own that
+// the game loads only when a person is to play (see runFrontend).
+#include <unistd.h>
+
+#include "app/frontends.h"
+#include "platform/console/console_frontend.h"
+#include "platform/core/log.h"
+#include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/window_frontend.h"
+
+namespace porumea {
+
+extern "C" int porumea_run_frontend(Frontend f, bool forced, bool verbose, AppContext& ctx, std::ostream& out,
+                                    std::ostream& err) {
+    std::shared_ptr<plat::sdl::MixerAudio> audio = plat::sdl::MixerAudio::open(ctx.assetsDir + "/audio", !verbose);
+    if (audio) ctx.engine.setService<plat::Audio>(audio);
+    if (f == Frontend::Window) {
+        std::string why;
+        if (auto window = plat::sdl::WindowFrontend::open(ctx.engine, out, why)) {
+            window->onPause = [audio](bool paused) {
+                if (audio) audio->setPaused(paused);
+            };
+            window->run();
+            return 0;
+        }
+        if (forced) {
+            err << "porumea: cannot open a window: " << why << std::endl;
+            return 1;
+        }
+        err << "porumea: cannot open a window (" << why << "); playing in the console" << std::endl;
+    }
+    // Information lines would bury the screen's listing; errors still show.
+    if (!verbose) plat::Log::setEchoLevel(plat::LogLevel::Error);
+    plat::console::ConsoleFrontend console(ctx.engine, out);
+    console.setSoundWords(plat::console::readSoundWords(ctx.assetsDir + "/audio/sounds.txt"));
+    std::shared_ptr<plat::Audio> inner = audio;
+    if (!inner) inner = ctx.audio;
+    ctx.engine.setService<plat::Audio>(std::make_shared<plat::ListenedAudio>(
+        inner, [&console](const std::string& item, bool loop) { console.soundPlayed(item, loop); }));
+    console.run(STDIN_FILENO);
+    // The listener dies with the console.
+    ctx.engine.setService<plat::Audio>(inner);
+    return 0;
+}
+
+static_assert(std::is_same_v<decltype(&porumea_run_frontend), RunFrontendFn*>);
+
+}  // namespace porumea
