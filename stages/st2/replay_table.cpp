@@ -18,7 +18,7 @@ static const escape::ReplayRule kReplay[] = {
     {"proc54_1入力成功",
      "remove hammer_1; off 透明_ex_03_ゾンビ; +ex_03_obj_01; on 移動_ex_03_go; on 移動_ex_03_左; hint 3006 +3"},
     {"itm_lighter", "add lighter; off 透明_ex_03_ライター; +ex_03_obj_02"},
-    {"proc70_1入力成功", "off 透明_ex_01_room_candle; -ex_01_room_candle_cl"},
+    {"proc70_1入力成功", "off 透明_ex_01_room_candle; -ex_01_room_candle_cl; +ex_01_room_candle_obj"},
     {"proc55_1入力成功", "off 透明_lock_input_22; -ex_04_box_cl; +ex_04_box_itm; on 透明_ex_04_box_itm"},
     {"itm_gun_3", "add gun_3; off 透明_ex_04_box_itm; -ex_04_box_itm; hint 3007"},
     {"proc56_1入力成功", "remove gun_3; off 透明_ex_03a_ゾンビ; +ex_03_a_obj; hint 3008 +3"},

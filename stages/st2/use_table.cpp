@@ -4,11 +4,13 @@ namespace st2tables {
 
 // A wrong or missing item does nothing here: the zone stays on.
 static const escape::ItemUse kUses[] = {
+    // What lay under the candle shows once it has burnt down.
     {.zone = "透明_ex_01_room_candle", .item = "z_itm_lighter", .key = "proc70_1入力成功", .alsoOff = {},
      .firstWait = 0.5,
      .then = "frames ex_01_room_candle_ani00 to ex_01_room_candle_ani11 "
              "(0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5 s); "
-             "-frames ex_01_room_candle_ani00 to ex_01_room_candle_ani11; -ex_01_room_candle_cl; on 閉じるボタン",
+             "-frames ex_01_room_candle_ani00 to ex_01_room_candle_ani11; -ex_01_room_candle_cl; "
+             "+ex_01_room_candle_obj; on 閉じるボタン",
      .firstSound = "progress", .keepsItem = true},
     // Closing the close-up shows box 2 again, which would bring the close button back.
     {.zone = "透明_ex_02_room_box2_up", .item = "z_itm_gun_2", .key = "proc53_1入力成功",

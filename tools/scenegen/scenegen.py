@@ -163,7 +163,7 @@ class Scene:
             for kind, name, on in extra:
                 if name in named:
                     continue
-                o = {"kind": kind, "name": name, "role": kind, "caption": "", "shown": on, "own": True}
+                o = {"kind": kind, "name": name, "role": kind, "caption": "", "shown": on}
                 if kind == "zone":
                     o["tappable"] = on
                 self.contents[v].append(o)
@@ -241,11 +241,9 @@ class Scene:
                        and o["name"] not in self.i.texts), key=lambda o: o["name"])
         for k, o in enumerate(grid):
             self.picture(depth + 1, o, "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), 400 - 70 * (k // GRID_COLUMNS)))
-        # A view's own pictures first: a picture of the tables drawn over one hides it (a lid
-        # over what lies beneath).
-        texts = [o for o in objects if o["kind"] == "picture" and o["name"] in self.i.texts]
-        for o in sorted(texts, key=lambda o: not o.get("own")):
-            self.picture(depth + 1, o, "0 250 560 300", self.i.texts[o["name"]])
+        for o in objects:
+            if o["kind"] == "picture" and o["name"] in self.i.texts:
+                self.picture(depth + 1, o, "0 250 560 300", self.i.texts[o["name"]])
         if name in self.i.clues:
             self.out(depth + 1, "node %s_clue" % name)
             self.out(depth + 2, "rect 0 -250 560 120")
