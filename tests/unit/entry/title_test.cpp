@@ -15,6 +15,14 @@ protected:
         bootToTitle();
         engine.runSeconds(1.5);
     }
+    // As toIdleTitle, with the own-app page asked for by the stored entry (the settings lack it,
+    // so the stored "yes" stays): the page and its close button come up.
+    void toIdleTitleWithTheOwnAppPage() {
+        prefs->setString("自社広告表示", "yes");
+        settings = withoutElement(settings, "name=\"自社広告表示\"", "<conf", "/>");
+        toIdleTitle();
+        ASSERT_TRUE(so("自社広告閉じる")->getアクティブ());
+    }
     com::quorbel::WebviewWithEasyMargin* page() {
         plat::Node* frame = engine.scenes().findActive("自社広告枠");
         return frame ? frame->getComponent<com::quorbel::WebviewWithEasyMargin>() : nullptr;
@@ -109,10 +117,7 @@ TEST_F(Title, AMakerLinkOfAnotherSchemeIsRefusedLikeEveryOtherLink) {
 // Boot, both title views, the own-app page, the links and the stage select: every object their
 // scripts look up by name is in their scenes.
 TEST_F(Title, EveryObjectBootTitleAndSelectLookUpIsInTheirScenes) {
-    prefs->setString("自社広告表示", "yes");
-    settings = withoutElement(settings, "name=\"自社広告表示\"", "<conf", "/>");
-    toIdleTitle();
-    ASSERT_TRUE(so("自社広告閉じる")->getアクティブ());
+    toIdleTitleWithTheOwnAppPage();
     tap("自社広告閉じる");
     tap("newgame");
     tap("NO");
@@ -153,11 +158,7 @@ TEST_F(Title, TheOwnAppPageComesUpOnTheFirstVisitOnlyAndItsButtonClosesIt) {
 }
 
 TEST_F(Title, NewGameWithTheOwnAppPageOpenClosesItFirst) {
-    prefs->setString("自社広告表示", "yes");
-    // Settings without the entry, so the stored "yes" stays.
-    settings = withoutElement(settings, "name=\"自社広告表示\"", "<conf", "/>");
-    toIdleTitle();
-    ASSERT_TRUE(so("自社広告閉じる")->getアクティブ());
+    toIdleTitleWithTheOwnAppPage();
     tap("newgame");
     EXPECT_FALSE(so("自社広告閉じる")->getアクティブ());
     EXPECT_EQ(shownView(), "Caution");
