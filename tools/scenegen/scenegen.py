@@ -22,6 +22,10 @@ ZONE_COLOUR = "#ffffff40"
 GRID_COLUMNS = 7
 
 
+# Statements "WORD NAME TEXT" and the table of the input each fills.
+NAMED_TEXTS = {"text": "texts", "clue": "clues", "caption": "captions", "look": "looks"}
+
+
 class InputError(Exception):
     pass
 
@@ -84,18 +88,9 @@ class StageInput:
                     if state not in (("shown", "hidden") if word == "picture" else ("on", "off")):
                         raise InputError("%s: %s %s needs its state" % (where, word, name))
                     s.view_objects[view].append((word, name, state in ("shown", "on")))
-                elif word == "text":
+                elif word in NAMED_TEXTS:
                     name, value = two()
-                    s.texts[name] = value
-                elif word == "clue":
-                    name, value = two()
-                    s.clues[name] = value
-                elif word == "caption":
-                    name, value = two()
-                    s.captions[name] = value
-                elif word == "look":
-                    name, value = two()
-                    s.looks[name] = value
+                    getattr(s, NAMED_TEXTS[word])[name] = value
                 else:
                     raise InputError("%s: unknown statement \"%s\"" % (where, word))
         if not s.scene:
