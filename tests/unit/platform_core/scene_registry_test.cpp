@@ -169,6 +169,27 @@ TEST_F(SceneRegistry, RequestsFromCreationHooksWaitForTheNextFrame) {
     EXPECT_THAT(journal(), ElementsAre("chain.awake@1", "st0.awake@2"));
 }
 
+// A copy that puts itself away on creation: nothing after it on its node, and none of its
+// children, is created, started or destroyed as if it had lived.
+TEST_F(SceneRegistry, ANodeSwitchedOffWhileItIsCreatedKeepsTheRestOfItAsleep) {
+    class SwitchesOff : public plat::Component {
+    public:
+        void awake() override {
+            note("copy", "awake");
+            node().setActive(false);
+            plat::Engine::current()->destroy(&node());
+        }
+    };
+    plat::ComponentRegistry::instance().add<SwitchesOff>("SwitchesOff");
+    addScene("scene twice\nnode copy\n  SwitchesOff\n  Probe id=sibling\n  node child\n    Probe id=child\n"
+             "node beside\n  Probe id=beside\n",
+             "twice.scene");
+    scenes().requestLoad("twice", true);
+    engine.runFrames(2);
+    EXPECT_THAT(journal(), ElementsAre("copy.awake@1", "beside.awake@1", "beside.start@2"));
+    EXPECT_EQ(node("copy"), nullptr);
+}
+
 TEST_F(SceneRegistry, DestroyRequestsRemoveNodesAtTheEndOfTheFrame) {
     scenes().loadNow("gameenv", false);
     engine.step();
