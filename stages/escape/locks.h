@@ -93,7 +93,7 @@ struct SequenceLock {
     bool lastButtonBack = true;     // the press that started the check switches its button on again
     // A press starts no check while a check of this lock still runs (presses overlapping the
     // last one would otherwise solve it twice).
-    bool oneCheckAtATime = false;
+    bool oneCheckAtATime = true;
     // Per button (index 0 = button 1): more zones that press it; they stay on during its flash.
     std::vector<std::vector<const char*>> extraZones{};
     const LockNames* names = &kLockInputNames;
