@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Tests of the scene generator's input reading, naming rule and placement."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scenegen  # noqa: E402
+
+
+def read(text):
+    with tempfile.NamedTemporaryFile("w", suffix=".stage", delete=False, encoding="utf-8") as f:
+        f.write(text)
+    try:
+        return scenegen.StageInput.read(f.name)
+    finally:
+        os.unlink(f.name)
+
+
+class Input(unittest.TestCase):
+    def test_statements_fill_their_tables(self):
+        s = read("scene st9\nabout A stage.\nlayout 1,2,3,4\nplace z in ex_01\nview ex_ed\npicture p shown\n"
+                 "zone btn off\ntext p line one\\nline two\nclue up_a 3 1 4\ncaption z 外へ\nlook z icon=🚪\n")
+        self.assertEqual((s.scene, s.about, s.layout), ("st9", ["A stage."], "1,2,3,4"))
+        self.assertEqual(s.places, {"z": "ex_01"})
+        self.assertEqual(s.view_objects["ex_ed"], [("picture", "p", True), ("zone", "btn", False)])
+        self.assertEqual(s.texts["p"], "line one\nline two")
+        self.assertEqual((s.clues["up_a"], s.captions["z"], s.looks["z"]), ("3 1 4", "外へ", "icon=🚪"))
+
+    def test_bad_lines_name_their_place(self):
+        cases = [
+            ("scene st9\njump x\n", ":2: unknown statement"),
+            ("scene st9\npicture p shown\n", "belongs to a view"),
+            ("scene st9\nview v\npicture p maybe\n", "needs its state"),
+            ("scene st9\nplace z ex_01\n", "place NAME in VIEW"),
+            ("scene st9\ncaption z\n", "NAME VALUE"),
+            ("about no scene\n", "the scene is not named"),
+        ]
+        for text, message in cases:
+            with self.subTest(text=text):
+                with self.assertRaises(scenegen.InputError) as e:
+                    read(text)
+                self.assertIn(message, str(e.exception))
+
+
+class NamingRule(unittest.TestCase):
+    def test_the_longest_view_stem_wins(self):
+        views = ["bg_01", "up_01_cen", "up_01_cen_ue", "input_07", "z_itm_pipe"]
+        cases = [
+            ("透明_bg01_1", "bg_01"), ("bg_01_obj01", "bg_01"), ("01_cen_ani00", "up_01_cen"),
+            ("01_cen_ue_cl", "up_01_cen_ue"), ("半透明_input_07_1", "input_07"), ("透明_btn_input_07", "input_07"),
+            ("透明_err_red_07", None), ("透明_z_itm_pipe", "z_itm_pipe"), ("01_centre", None), ("txt01", None),
+        ]
+        for name, view in cases:
+            with self.subTest(name=name):
+                self.assertEqual(scenegen.naming_rule(name, views), view)
+
+
+class Placement(unittest.TestCase):
+    def tables(self, *objects):
+        return {"scene": "st9", "locks": [],
+                "objects": [{"kind": "main view", "name": "bg_01", "view": "", "near": "", "role": "main view",
+                             "caption": ""},
+                            {"kind": "close-up", "name": "up_01_box", "view": "", "near": "", "role": "close-up",
+                             "caption": ""}] + list(objects)}
+
+    @staticmethod
+    def thing(name, kind="picture", near=""):
+        return {"kind": kind, "name": name, "view": "", "near": near, "role": kind, "caption": "", "shown": True}
+
+    def test_a_neighbour_places_what_names_cannot(self):
+        s = scenegen.Scene(self.tables(self.thing("透明_lock", "zone", near="01_box_cl"), self.thing("01_box_cl")),
+                           read("scene st9\n"))
+        self.assertEqual([o["name"] for o in s.contents["up_01_box"]], ["透明_lock", "01_box_cl"])
+
+    def test_an_object_no_rule_places_is_an_error_that_says_what_to_write(self):
+        with self.assertRaises(scenegen.InputError) as e:
+            scenegen.Scene(self.tables(self.thing("stray")), read("scene st9\n"))
+        self.assertIn("place stray in VIEW", str(e.exception))
+        with self.assertRaises(scenegen.InputError) as e:
+            scenegen.Scene(self.tables(self.thing("stray")), read("scene st9\nplace stray in nowhere\n"))
+        self.assertIn("which is no view", str(e.exception))
+
+
+if __name__ == "__main__":
+    unittest.main()
