@@ -34,7 +34,7 @@ static const escape::SequenceLock kSequences[] = {
     {.no = "21", .buttons = 6, .answer = {1, 5, 4, 2, 3, 6}, .key = "proc52_1入力成功",
      .opening = {{"ex_02_room_box_cl"}, {"ex_02_room_box_itm"}, "透明_ex_02_room_box_itm"},
      .counter = escape::stageField(&st2::lock_21_入力テキスト0), .record = escape::stageField(&st2::lock_21_配列),
-     .flash = 0.1, .oneCheckAtATime = true,
+     .flash = 0.1,
      .extraZones = {{"透明_input_21_1_2", "透明_input_21_1_3", "透明_input_21_1_4"},
                     {"透明_input_21_2_1", "透明_input_21_2_2"},
                     {"透明_input_21_3_1", "透明_input_21_3_2"},
@@ -44,7 +44,7 @@ static const escape::SequenceLock kSequences[] = {
     {.no = "23", .buttons = 2, .answer = {1, 2, 1, 2, 1, 2, 2}, .key = "proc57_1入力成功",
      .opening = {{"ex_03_a_box_cl"}, {"ex_03_a_box_itm"}, "透明_ex_03_a_box_itm"},
      .counter = escape::stageField(&st2::lock_23_入力テキスト0), .record = escape::stageField(&st2::lock_23_配列),
-     .flash = 0.2, .oneCheckAtATime = true},
+     .flash = 0.2},
 };
 
 std::span<const escape::DialLock> dialLocks() { return kDials; }
