@@ -48,7 +48,7 @@ void GameStat::load() {
             replaceAll({});
             break;
         case Stored::Read:
-            replaceAll(std::move(stored.entries));
+            replaceAll(adoptUnscoped(std::move(stored.entries)));
             break;
     }
 }
@@ -76,6 +76,32 @@ GameStat::Stored GameStat::readStored(plat::Preferences& prefs, std::string_view
     }
     out.kind = Stored::Read;
     out.entries = std::move(read.entries);
+    return out;
+}
+
+GameStat::Entries GameStat::adoptUnscoped(Entries entries) {
+    Entries out;
+    out.reserve(entries.size());
+    std::unordered_map<std::string, size_t> at;
+    size_t moved = 0;
+    auto keep = [&](std::string name, std::string value, bool fromOldSave) {
+        auto [it, added] = at.try_emplace(name, out.size());
+        if (added)
+            out.emplace_back(std::move(name), std::move(value));
+        else if (!fromOldSave)
+            out[it->second].second = std::move(value);  // a scoped entry is newer than an old one
+    };
+    for (auto& [key, value] : entries) {
+        if (isGlobalKey(key) || key.find('/') != std::string::npos) {
+            keep(std::move(key), std::move(value), false);
+        } else {
+            keep(std::string(kUnscopedStage) + "/" + key, std::move(value), true);
+            ++moved;
+        }
+    }
+    if (moved > 0)
+        plat::Log::info("GameStat: " + std::to_string(moved) + " keys of a state saved before stages had scopes are read as " +
+                        std::string(kUnscopedStage) + "'s");
     return out;
 }
 

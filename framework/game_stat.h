@@ -79,6 +79,10 @@ private:
         std::string error;
     };
     static Stored readStored(plat::Preferences& prefs, std::string_view prefKey);
+    // A state saved before stages had scopes holds stage 0's keys bare (the only stage that kept
+    // any then); they are read as that stage's, so an old save keeps its progress.
+    static constexpr std::string_view kUnscopedStage = "st0";
+    static Entries adoptUnscoped(Entries entries);
     static GameStat* live(std::string_view operation);
     const std::string* find(std::string_view key) const;
     void put(std::string_view key, std::string_view value);

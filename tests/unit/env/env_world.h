@@ -45,6 +45,12 @@ struct EnvWorld {
         return engine.scenes().loadNow(path, additive);
     }
 
+    bool logged(const std::string& text) const {
+        for (const auto& l : plat::Log::lines())
+            if (l.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+
     bool errorLogged(const std::string& text) const {
         for (const auto& l : plat::Log::lines())
             if (l.level == plat::LogLevel::Error && l.text.find(text) != std::string::npos) return true;

@@ -127,12 +127,15 @@ TEST_F(GameStatTest, AllclearEmptiesTheStoredState) {
 
 TEST_F(GameStatTest, ANewStoreReadsTheSameStateInTheSameOrder) {
     createStore();
+    // Stage keys are written inside a stage; a bare one would be read as an old save's.
+    GameStat::setステージ範囲("st0");
     GameStat::set状態("オープニング終了", true);
     GameStat::set値("ステージ", "0");
     GameStat::set値("itm_key", "true");
     GameStat::set値("ステージ", "1");
+    GameStat::setステージ範囲("");
     const std::string before = GameStat::instance()->ToString();
-    EXPECT_EQ(before, "オープニング終了[true]\nステージ[1]\nitm_key[true]\n");
+    EXPECT_EQ(before, "st0/オープニング終了[true]\nステージ[1]\nst0/itm_key[true]\n");
 
     world.prefs->discardUnflushed();
     GameStat* again = createStore();
@@ -269,6 +272,32 @@ TEST_F(GameStatScopeTest, DeleteWorksInTheScopeAndAllclearEmptiesEveryScope) {
     EXPECT_TRUE(storedState().empty());
     GameStat::setステージ範囲("st2");
     EXPECT_FALSE(GameStat::get状態("itm_gun", false));
+}
+
+TEST_F(GameStatScopeTest, AStateSavedBeforeScopesKeepsStageZerosProgress) {
+    // An old save: stage 0's keys bare, the two stage keys, and one key already scoped whose
+    // bare twin must not override it.
+    GameStat::Save("quorbeldata_0", {{"ステージ", "0"},
+                                     {"itm_hexbar", "true"},
+                                     {"st0/proc_7入力成功", "true"},
+                                     {"proc_7入力成功", "false"},
+                                     {"最終クリア", "2"}});
+    createStore();
+    EXPECT_TRUE(world.logged("read as st0's"));
+
+    GameStat::setステージ範囲("st0");
+    EXPECT_TRUE(GameStat::get状態("itm_hexbar", false));
+    EXPECT_TRUE(GameStat::get状態("proc_7入力成功", false));
+    EXPECT_EQ(GameStat::get値("最終クリア", ""), "2");
+    GameStat::setステージ範囲("st1");
+    EXPECT_FALSE(GameStat::get状態("itm_hexbar", false)) << "another stage does not inherit stage 0's items";
+
+    // The next change writes the scoped form.
+    GameStat::set値("ステージ", "1");
+    EXPECT_EQ(storedState(), (plat::nrbf::StringPairs{{"ステージ", "1"},
+                                                       {"st0/itm_hexbar", "true"},
+                                                       {"st0/proc_7入力成功", "true"},
+                                                       {"最終クリア", "2"}}));
 }
 
 }  // namespace
