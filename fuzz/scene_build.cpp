@@ -1,6 +1,6 @@
 // Scene files: whatever the reader accepts prints back to a text that reads to the same scene,
-// and the scene builds with every component the game registers and runs a few frames, each
-// problem a log line.
+// and the scene builds with every component the game registers, runs a few frames and takes a
+// player's taps on its first buttons, each problem a log line.
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -9,6 +9,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_world.h"
 #include "platform/core/scene_file.h"
+#include "platform/core/ui.h"
 
 namespace {
 
@@ -104,6 +105,22 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     porumea::fuzz::World world;
     world.http->setHandler([](const std::string&) { return plat::HttpResult::response(404); });
     world.engine.scenes().addSceneText(text, "fuzz.scene");
-    if (world.engine.scenes().loadNow(parsed.scene->path, false)) world.engine.runFrames(4);
+    if (!world.engine.scenes().loadNow(parsed.scene->path, false)) return 0;
+    world.engine.runFrames(4);
+
+    // A player's taps on the first buttons, each followed by a frame; a tap may remove others.
+    std::vector<plat::Weak<plat::Node>> buttons;
+    world.engine.scenes().forEachNode(
+        [&](plat::Node& n) {
+            if (buttons.size() < 8 && n.getComponent<plat::Button>()) buttons.emplace_back(&n);
+        },
+        false);
+    for (const auto& b : buttons) {
+        plat::Node* n = b.get();
+        if (!n) continue;
+        const plat::Box box = n->worldBox();
+        world.engine.tapNow(plat::Engine::toScreen(box.cx(), box.cy()));
+        world.engine.runFrames(1);
+    }
     return 0;
 }
