@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "ad/ad.h"
+#include "platform/codec/config.h"
 #include "env/game_env.h"
 #include "framework/game_stat.h"
 #include "framework/item_box.h"
@@ -120,7 +121,10 @@ void gamebase::setup() {
     bind("アイテム右ボタン", &gamebase::onTapアイテム右ボタン);
     bind("アイテム左ボタン", &gamebase::onTapアイテム左ボタン);
     applyCloseButtonMargin();
-    bind("DEBUGボタン", &gamebase::onTapDEBUGボタン);
+    // The flag dump is for the people making the game: its button is there with `debug = true`.
+    plat::Config* config = engine() ? engine()->service<plat::Config>() : nullptr;
+    if (config && config->get("debug") == "true") bind("DEBUGボタン", &gamebase::onTapDEBUGボタン);
+    else SceneObject::Find("DEBUGボタン")->setアクティブ(false);
     フッター表示();
 
     // The stages use these four without testing them.

@@ -81,6 +81,8 @@ void RiddleStage::setup() {
     for (int k = 1; k <= row_.dials && k <= riddle::kMaxDials; ++k) bind(riddle::dialZoneName(k), kDialHandlers[k - 1]);
     bind("透明_ok", &RiddleStage::onTap透明_ok);
     SceneObject::Find("アイテムボックス")->setアクティブ(false);
+    // A riddle has no hints: the hint button would open an empty screen.
+    SceneObject::Find("HELPTESTボタン")->setアクティブ(false);
     bind("透明_見ない", &RiddleStage::onTap透明_見ない);
     bind("透明_見る", &RiddleStage::onTap透明_見る);
     画面描画();

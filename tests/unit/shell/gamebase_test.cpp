@@ -201,7 +201,22 @@ TEST_F(CloseUpTest, AnItemCloseUpOverALockCloseUpReplacesOnlyItself) {
     EXPECT_TRUE(active("閉じるボタン"));
 }
 
-TEST_F(CloseUpTest, TheDebugButtonBringsTheStateDumpOnScreenAndTakesItAwayAgain) {
+TEST_F(CloseUpTest, TheDebugButtonIsOffUnlessTheConfigurationAsksForIt) {
+    EXPECT_FALSE(active("DEBUGボタン"));
+    EXPECT_FALSE(tap("DEBUGボタン"));
+    EXPECT_FALSE(base()->スクロール表示中);
+}
+
+class DebugTest : public CloseUpTest {
+protected:
+    void SetUp() override {
+        config->set("debug", "true");
+        CloseUpTest::SetUp();
+    }
+};
+
+TEST_F(DebugTest, TheDebugButtonBringsTheStateDumpOnScreenAndTakesItAwayAgain) {
+    EXPECT_TRUE(active("DEBUGボタン"));
     GameStat::set値("ステージ", "90");
     GameStat::set状態("itm_key", true);
     ASSERT_TRUE(tap("DEBUGボタン"));
