@@ -163,6 +163,7 @@ namespace {
 // Boxes are worked out on the way down, once per node.
 Node* topmostHit(Node& n, const Box& box, float wx, float wy) {
     if (!n.activeSelf()) return nullptr;
+    if (n.getComponent<Mask>() && !box.contains(wx, wy)) return nullptr;
     for (size_t i = n.children().size(); i-- > 0;) {
         Node& child = *n.children()[i];
         // A nested canvas is tested on its own.

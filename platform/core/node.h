@@ -33,7 +33,12 @@ struct Box {
 };
 
 // Kinds of component the engine looks up on every tap or draw, found by a flag instead of a cast.
-enum ComponentKind : unsigned { kKindGraphic = 1u << 0, kKindButton = 1u << 1, kKindCanvas = 1u << 2 };
+enum ComponentKind : unsigned {
+    kKindGraphic = 1u << 0,
+    kKindButton = 1u << 1,
+    kKindCanvas = 1u << 2,
+    kKindMask = 1u << 3,
+};
 
 class Component : public Object {
 public:

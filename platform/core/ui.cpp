@@ -43,6 +43,7 @@ void registerUiComponents() {
     r.add<Button>("Button");
     r.add<Camera>("Camera");
     r.add<Look>("Look");
+    r.add<Mask>("Mask");
     r.add<Canvas>("Canvas");
 }
 

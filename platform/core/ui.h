@@ -59,6 +59,14 @@ public:
     void configure(Fields& f) override { appearance = readAppearance(f); }
 };
 
+// Its node's rect is a window onto its children: they are drawn and take taps only inside it (a
+// strip of item cells that slides a page at a time).
+class Mask : public Component {
+public:
+    static constexpr unsigned kKind = kKindMask;
+    Mask() { addKind(kKind); }
+};
+
 class Camera : public Component {};
 
 class Canvas : public Component {

@@ -26,7 +26,7 @@ std::vector<Node*> canvasesInPaintOrder(Engine& engine) {
     return out;
 }
 
-void addGraphics(const Node& n, std::vector<DrawItem>& out) {
+void addGraphics(const Node& n, const std::optional<ScreenRect>& clip, std::vector<DrawItem>& out) {
     // The look goes with the node's first image: one icon and caption per thing.
     bool lookPlaced = false;
     const bool tappable = n.getComponent<Button>() != nullptr;
@@ -38,6 +38,7 @@ void addGraphics(const Node& n, std::vector<DrawItem>& out) {
         item.node = &n;
         item.color = g->color;
         item.tappable = tappable;
+        item.clip = clip;
         Appearance look;
         if (!lookPlaced && dynamic_cast<const Image*>(g)) {
             look = appearanceOf(n);
@@ -76,12 +77,22 @@ void addGraphics(const Node& n, std::vector<DrawItem>& out) {
     }
 }
 
-void addTree(const Node& n, std::vector<DrawItem>& out) {
+ScreenRect intersection(const ScreenRect& a, const ScreenRect& b) {
+    const float x = std::max(a.x, b.x), y = std::max(a.y, b.y);
+    const float r = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return {x, y, std::max(0.f, r - x), std::max(0.f, bottom - y)};
+}
+
+void addTree(const Node& n, std::optional<ScreenRect> clip, std::vector<DrawItem>& out) {
     if (!n.activeSelf()) return;
-    addGraphics(n, out);
+    if (n.getComponent<Mask>()) {
+        const ScreenRect own = toScreenRect(n.worldBox());
+        clip = clip ? intersection(*clip, own) : own;
+    }
+    addGraphics(n, clip, out);
     for (const auto& child : n.children()) {
         if (child->getComponent<Canvas>()) continue;  // painted in its own turn
-        addTree(*child, out);
+        addTree(*child, clip, out);
     }
 }
 
@@ -140,7 +151,7 @@ ScreenRect toScreenRect(const Box& b) { return {b.left + 320.f, 568.f - (b.botto
 
 std::vector<DrawItem> collectDrawList(Engine& engine) {
     std::vector<DrawItem> out;
-    for (Node* canvas : canvasesInPaintOrder(engine)) addTree(*canvas, out);
+    for (Node* canvas : canvasesInPaintOrder(engine)) addTree(*canvas, std::nullopt, out);
     addOverlays(engine, out);
     addParticles(engine, out);
     return out;

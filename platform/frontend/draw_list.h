@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,7 @@ struct DrawItem {
     // with a caption under it, and a mark in the corner. Empty when the data gives none.
     std::string icon, caption, mark;
     bool tappable = false;  // its node has a button: the zone view outlines it with its name
+    std::optional<ScreenRect> clip;  // drawn only inside this (a masking ancestor's rect)
     const Node* node = nullptr;
 };
 

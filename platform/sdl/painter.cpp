@@ -179,8 +179,24 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
     fill({0, 0, frontend::kReferenceWidth, frontend::kReferenceHeight}, kBackground);
 
     std::vector<const DrawItem*> zones;
+    bool masked = false;
     for (const auto& item : items) {
         if (!item.rect.intersectsScreen()) continue;
+        // A masked item is cut to its window, within the canvas's own clip.
+        if (item.clip) {
+            const frontend::ScreenRect& c = *item.clip;
+            const int x0 = std::max(clip.x, static_cast<int>(std::lround(box_.windowX(c.x))));
+            const int y0 = std::max(clip.y, static_cast<int>(std::lround(box_.windowY(c.y))));
+            const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::lround(box_.windowX(c.x + c.w))));
+            const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::lround(box_.windowY(c.y + c.h))));
+            if (x1 <= x0 || y1 <= y0) continue;
+            const SDL_Rect window{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderSetClipRect(renderer_, &window);
+            masked = true;
+        } else if (masked) {
+            SDL_RenderSetClipRect(renderer_, &clip);
+            masked = false;
+        }
         const bool hasLook = !item.icon.empty() || !item.caption.empty() || !item.mark.empty();
         if (showZones && (item.tappable || item.kind == DrawItem::TapZone) &&
             (zones.empty() || !item.node || zones.back()->node != item.node))
@@ -232,6 +248,7 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
                 break;
         }
     }
+    if (masked) SDL_RenderSetClipRect(renderer_, &clip);
     // Outlines over everything, so a name is never hidden under the next picture.
     for (const DrawItem* z : zones) zone(*z);
     if (showZones)

@@ -209,6 +209,45 @@ node Canvas
     EXPECT_NEAR(items[0].color.b, 0x60 / 255.f, 1e-4);
 }
 
+TEST_F(DrawList, AMaskIsAWindowOntoItsChildrenForDrawingAndForTaps) {
+    load(R"(scene t
+node Canvas
+  Canvas
+  node window
+    rect 0 0 200 100
+    Mask
+    node strip
+      rect 150 0 600 100
+      node inside
+        rect -250 0 80 80
+        Image
+        Button
+      node cut
+        rect -80 0 80 80
+        Image
+        Button
+  node outside
+    rect 0 300 80 80
+    Image
+)");
+    auto items = plat::frontend::collectDrawList(engine);
+    ASSERT_THAT(namesOf(items), ElementsAre("inside", "cut", "outside"));
+    // The window is screen x 220 to 420; "cut" lies at 360 to 440, half behind its edge.
+    for (int i : {0, 1}) {
+        ASSERT_TRUE(items[i].clip) << i;
+        EXPECT_FLOAT_EQ(items[i].clip->x, 220);
+        EXPECT_FLOAT_EQ(items[i].clip->w, 200);
+    }
+    EXPECT_FALSE(items[2].clip);
+    auto button = [&](float x) {
+        const plat::HitResult h = engine.hitTest({x, 568});
+        return h.button ? h.button->node().name() : std::string("(none)");
+    };
+    EXPECT_EQ(button(250), "inside");
+    EXPECT_EQ(button(400), "cut");
+    EXPECT_EQ(button(430), "(none)") << "the part of a child behind the window takes no taps";
+}
+
 TEST(PlaceholderColor, CalmStableAndDifferentPerPath) {
     const char* paths[] = {"Images/Title/newgame", "Images/Title/continue", "Images/Title/bg", "a", ""};
     std::vector<plat::Color> seen;
