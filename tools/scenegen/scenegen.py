@@ -11,6 +11,7 @@ example.stage).
 """
 import argparse
 import json
+import re
 import os
 import subprocess
 import sys
@@ -193,13 +194,32 @@ class Scene:
         self.scene_object(depth + 1, o)
         self.out(depth + 1, "Image color=" + ZONE_COLOUR)
         self.out(depth + 1, "Button")
-        self.look(depth + 1, name)
-        caption = self.i.captions.get(name, o.get("caption", ""))
+        caption = self.i.captions.get(name) or self.opened_caption(o) or o.get("caption", "")
+        look = self.i.looks.get(name)
+        if look is not None:
+            # The caption goes under the look's icon, where a label would cover it.
+            if caption and not re.search(r"(^|\s)caption=", look):
+                look = "caption=%s %s" % (quote(caption), look)
+            self.out(depth + 1, "Look " + look)
+            return
         if caption:
             self.out(depth + 1, "node %s_label" % name)
             if label_rect:
                 self.out(depth + 2, "rect " + label_rect)
             self.out(depth + 2, "Text text=%s" % quote(caption))
+
+    def caption_of(self, name):
+        """A view's caption: its caption line, else its look's caption; None without either."""
+        if name in self.i.captions:
+            return self.i.captions[name]
+        m = re.search(r'(?:^|\s)caption=("(?:[^"\\]|\\.)*"|\S+)', self.i.looks.get(name, ""))
+        return m.group(1).strip('"') if m else None
+
+    def opened_caption(self, o):
+        """A zone that opens a close-up is called what the close-up is called."""
+        if o.get("role") != "close-up":
+            return None
+        return self.caption_of("up_" + o.get("caption", ""))
 
     def look(self, depth, name):
         if name in self.i.looks:
@@ -213,7 +233,7 @@ class Scene:
         self.out(depth + 1, "node %s_title" % name)
         self.out(depth + 2, "rect 0 440 600 40")
         # A room or close-up is titled by its caption; an item's close-up names the item below.
-        title = name if name in self.items else self.i.captions.get(name, name)
+        title = name if name in self.items else (self.caption_of(name) or name)
         self.out(depth + 2, "Text text=%s" % quote(title))
         if name in self.items and name in self.i.captions:
             self.out(depth + 1, "node %s_name" % name)
