@@ -125,7 +125,10 @@ bool Painter::icon(const std::string& emoji, const frontend::ScreenRect& r, floa
 void Painter::look(const frontend::DrawItem& item) {
     const frontend::ScreenRect& r = item.rect;
     if (r.w < 8 || r.h < 8) return;
-    const float alpha = item.kind == frontend::DrawItem::TapZone ? 1.f : std::max(item.color.a, 0.6f);
+    // A zone's faint box is only a hint of where to tap; what it is reads in full.
+    const float alpha = item.kind == frontend::DrawItem::Placeholder || item.kind == frontend::DrawItem::Picture
+                            ? std::max(item.color.a, 0.6f)
+                            : 1.f;
     Color ink = inkFor(item.color);
     ink.a = alpha;
     if (!item.icon.empty() && !item.caption.empty() && r.w >= 2.2f * r.h) {

@@ -196,6 +196,10 @@ class Scene:
         self.out(depth + 1, "Button")
         caption = self.i.captions.get(name) or self.opened_caption(o) or o.get("caption", "")
         look = self.i.looks.get(name)
+        if look is None and o.get("role") == "close-up":
+            # Without a look of its own, it shows the icon of the close-up it opens.
+            m = re.search(r"(?:^|\s)(icon=\S+)", self.i.looks.get("up_" + o.get("caption", ""), ""))
+            look = m.group(1) if m else None
         if look is not None:
             # The caption goes under the look's icon, where a label would cover it.
             if caption and not re.search(r"(^|\s)caption=", look):
@@ -229,7 +233,11 @@ class Scene:
         self.out(depth, "node " + name)
         self.out(depth + 1, "GameView")
         self.out(depth + 1, "Image color=%s raycast=true" % BACKDROP)
-        self.look(depth + 1, name)
+        # A view's backdrop shows its look's colour and mark; its caption is its title.
+        backdrop = " ".join(f for f in re.findall(r'\S+=(?:"(?:[^"\\]|\\.)*"|\S+)', self.i.looks.get(name, ""))
+                            if f.startswith(("color=", "mark=")))
+        if backdrop:
+            self.out(depth + 1, "Look " + backdrop)
         self.out(depth + 1, "node %s_title" % name)
         self.out(depth + 2, "rect 0 440 600 40")
         # A room or close-up is titled by its caption; an item's close-up names the item below.
