@@ -16,6 +16,7 @@
 #include "stages/st1/st1.h"
 #include "stages/st2/st2.h"
 #include "stages/st3/st3.h"
+#include "stages/st4/st4.h"
 #include "stages/riddle/riddle_stage.h"
 #include "app/script/runner.h"
 #include "platform/core/log.h"
@@ -64,6 +65,7 @@ AppParts productParts() {
         registerStage1Components();
         registerStage2Components();
         registerStage3Components();
+        registerStage4Components();
         riddle::registerStageComponents();
         entry::registerEntryComponents();
     };

@@ -84,7 +84,10 @@ std::vector<std::string> buttonZones(const SequenceLock& l, int k) {
     return zones;
 }
 
-void EscapeStage::dialOpener(const DialLock& lock) { showTop(lockView(lock)); }
+void EscapeStage::dialOpener(const DialLock& lock) {
+    if (tables_.zoomsCloseLine) closeLine();
+    showTop(lockView(lock));
+}
 
 void EscapeStage::dialTap(const DialLock& lock, int dial) {
     if (lock.tapClosesLine) closeLine();
@@ -108,6 +111,7 @@ plat::Routine EscapeStage::confirm(const DialLock& lock) {
     on("閉じるボタン", false);
     on(confirmButton(lock), false);
     on(lockOpener(lock), false);
+    for (const char* z : lock.alsoOff) on(z, false);
     co_await opened(lock.opening, lock.waits, lock.after);
 }
 
@@ -122,12 +126,13 @@ plat::Routine EscapeStage::opened(const Opening& opening, const LockWaits& waits
     open(opening);
     co_await plat::wait_seconds(waits.third);
     if (!self) co_return;
-    on("閉じるボタン", true);
+    if (opening.closeButtonBack) on("閉じるボタン", true);
     if (*opening.zone) on(opening.zone, true);
     co_await run(steps(after));
 }
 
 void EscapeStage::sequenceOpener(const SequenceLock& lock) {
+    if (tables_.zoomsCloseLine) closeLine();
     showTop(lockView(lock));
     if (lock.openerResets) pressCounter(lock) = 0;
 }

@@ -57,6 +57,9 @@ struct Opening {
     std::vector<const char*> lids;
     std::vector<const char*> pictures;
     const char* zone = "";  // "" when none
+    // The close button comes back on with the opening; when not, the after-steps bring it back
+    // (a close-up they show switches it on).
+    bool closeButtonBack = true;
 };
 
 struct DialLock {
@@ -70,6 +73,8 @@ struct DialLock {
     LockWaits waits{};
     bool tapClosesLine = false;  // a dial tap closes the dialogue line first
     const char* after = "";      // steps after a right answer's last step (a hint update, ...)
+    // Switched off with the opener by a right answer (the zone that leads to the lock's close-up).
+    std::vector<const char*> alsoOff{};
 };
 
 // When a press takes its number: at its tap, or when its flash ends (the counter then holds

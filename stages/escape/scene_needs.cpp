@@ -81,7 +81,10 @@ private:
             for (const char* p : o.pictures) first_.picture(p, true);
             if (*o.zone) first_.zone(o.zone, true);
         };
-        for (const DialLock& l : t_.dialLocks) opening(l.opening);
+        for (const DialLock& l : t_.dialLocks) {
+            opening(l.opening);
+            for (const char* z : l.alsoOff) first_.zone(z, false);
+        }
         for (const SequenceLock& l : t_.sequenceLocks) opening(l.opening);
     }
 
@@ -138,7 +141,11 @@ private:
         std::map<std::string, std::string> closeUpOf;
         for (const CloseUp& c : t_.closeUps) closeUpOf[c.zone] = c.view;
         std::set<std::string> pickUps, openings, gameOvers, moves;
-        for (const PickUp& p : t_.pickUps) pickUps.insert(p.zone);
+        std::set<std::string> appearing;
+        for (const PickUp& p : t_.pickUps) {
+            pickUps.insert(p.zone);
+            if (p.appears) appearing.insert(p.zone);
+        }
         for (const char* z : t_.gameOverZones) gameOvers.insert(z);
         for (const DialLock& l : t_.dialLocks) openings.insert(l.opening.zone);
         for (const SequenceLock& l : t_.sequenceLocks) openings.insert(l.opening.zone);
@@ -171,7 +178,7 @@ private:
                 // The zone under a lock's lid appears with the opening.
                 zone(n, "", "", pickUps.count(n) ? "拾う" : stripped(closeUpOf[n], "up_"), "pick-up", false);
             } else if (pickUps.count(n)) {
-                zone(n, "", "", "拾う", "pick-up");
+                zone(n, "", "", "拾う", "pick-up", appearing.count(n) ? std::optional<bool>(false) : std::nullopt);
             } else if (closeUpOf.count(n)) {
                 zone(n, "", "", stripped(closeUpOf[n], "up_"), "close-up");
             } else if (n.starts_with("透明_z_itm_")) {

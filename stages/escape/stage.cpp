@@ -289,6 +289,7 @@ bool EscapeStage::applyStep(const Step& s) {
             else if (s.name == "joint") 基礎->ジョイント表示();
             else 基礎->ジョイント表示_2();
             break;
+        case Step::Scene: GameEnv::シーン移動(s.name); break;
         case Step::Wait:
         case Step::If:
         case Step::Call: break;

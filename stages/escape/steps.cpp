@@ -224,7 +224,7 @@ std::string parseOne(std::string_view item, Steps& out) {
         {"gameover ", Step::GameOver}, {"sound ", Step::Sound}, {"music ", Step::Music}, {"stop ", Step::StopMusic},
         {"top ", Step::Top},       {"open ", Step::Open},   {"view ", Step::View},      {"add ", Step::Add},
         {"remove ", Step::Remove}, {"gain ", Step::Gain},   {"set ", Step::Set},        {"unset ", Step::Unset},
-        {"call ", Step::Call},
+        {"call ", Step::Call},     {"scene ", Step::Scene},
     };
     for (const auto& [word, kind] : words) {
         if (!startsWith(item, word)) continue;

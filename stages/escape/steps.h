@@ -21,6 +21,7 @@
 //   hint ID / hint ID +3     hint update: the id, levels 1 and 2 on, level 3 on only with "+3"
 //   screen allclear | joint | gameover    the shell's end screen (each records the clear)
 //   screen record            record the clear alone
+//   scene NAME               change to the scene NAME
 //   call NAME                run the stage's own action NAME
 //   frames A to B (t, ...)   show each picture from A to B, each followed by its wait in seconds
 //   -frames A to B           hide the pictures from A to B
@@ -42,10 +43,10 @@ struct Condition {
 struct Step {
     enum Kind {
         Show, Hide, On, Off, GameOver, Sound, Music, StopMusic, Wait, End, Close, CloseLine, Top, Open,
-        View, Add, AddPath, Remove, Gain, GainOpen, Set, Unset, Value, Hint, HintId, Screen, Call, If,
+        View, Add, AddPath, Remove, Gain, GainOpen, Set, Unset, Value, Hint, HintId, Screen, Scene, Call, If,
     };
     Kind kind = Show;
-    std::string name;   // the object, item, key, hint id, screen or action
+    std::string name;   // the object, item, key, hint id, screen, scene or action
     std::string text;   // AddPath: the picture path; Value: the text
     double seconds = 0; // Wait
     bool level3 = false;  // HintId

@@ -53,6 +53,7 @@ struct PickUp {
     const char* hint = "hint";
     const char* extra = "";
     bool replace = false;
+    bool appears = false;  // the zone comes on when its box opens: off at load
 };
 
 // An item use in its common form. Step 0: the item test (a wrong or missing item runs `wrong`,

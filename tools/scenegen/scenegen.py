@@ -45,6 +45,7 @@ class StageInput:
         self.clues = {}
         self.captions = {}
         self.looks = {}         # object -> the fields of its Look component
+        self.overs = {}         # picture -> the picture it is drawn over, in the same place
 
     @staticmethod
     def read(path):
@@ -76,6 +77,11 @@ class StageInput:
                     if not name or not target:
                         raise InputError("%s: \"place NAME in VIEW\" expected" % where)
                     s.places[name.strip()] = target.strip()
+                elif word == "over":
+                    name, _, under = rest.partition(" ")
+                    if not name or not under.strip():
+                        raise InputError("%s: \"over NAME OTHER\" expected" % where)
+                    s.overs[name] = under.strip()
                 elif word == "view":
                     if not rest:
                         raise InputError("%s: a view needs a name" % where)
@@ -262,8 +268,22 @@ class Scene:
             lock_parts.update(n for n in (lock.get("confirm"), lock.get("error")) if n)
         grid = sorted((o for o in objects if o["kind"] == "picture" and o["name"] not in lock_parts
                        and o["name"] not in self.i.texts), key=lambda o: o["name"])
-        for k, o in enumerate(grid):
-            self.picture(depth + 1, o, "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), 400 - 70 * (k // GRID_COLUMNS)))
+        # A picture drawn over another takes its place and comes right after it.
+        grid_names = set(o["name"] for o in grid)
+        overs = {}
+        for o in grid:
+            under = self.i.overs.get(o["name"])
+            if under in grid_names:
+                overs.setdefault(under, []).append(o)
+        k = 0
+        for o in grid:
+            if self.i.overs.get(o["name"]) in grid_names:
+                continue
+            rect = "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), 400 - 70 * (k // GRID_COLUMNS))
+            self.picture(depth + 1, o, rect)
+            for above in overs.get(o["name"], []):
+                self.picture(depth + 1, above, rect)
+            k += 1
         for o in objects:
             if o["kind"] == "picture" and o["name"] in self.i.texts:
                 self.picture(depth + 1, o, "0 250 560 300", self.i.texts[o["name"]])

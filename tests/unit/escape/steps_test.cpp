@@ -26,6 +26,7 @@ TEST(Steps, NotationReadsAsTheTablesWriteIt) {
         {"-frames x_ani03 to x_ani05", {Step::Hide, Step::Hide, Step::Hide}, "x_ani03"},
         {"set ex1_err; unset ex2_err; gameover 透明_ゲームオーバー_1", {Step::Set, Step::Unset, Step::GameOver}, "ex1_err"},
         {"music bgm; stop bgm; screen allclear; call 開始", {Step::Music, Step::StopMusic, Step::Screen, Step::Call}, "bgm"},
+        {"screen record; scene st5", {Step::Screen, Step::Scene}, "record"},
         {"hint 2002 +3; hint 2003", {Step::HintId, Step::HintId}, "2002"},
         {"add z_itm_gun_2 (Images/Stage/02up_ex/itm_gun); value ステージ 3", {Step::AddPath, Step::Value}, "z_itm_gun_2"},
     };
