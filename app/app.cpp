@@ -17,6 +17,7 @@
 #include "stages/st2/st2.h"
 #include "stages/st3/st3.h"
 #include "stages/st4/st4.h"
+#include "stages/st5/st5.h"
 #include "stages/riddle/riddle_stage.h"
 #include "app/script/runner.h"
 #include "platform/core/log.h"
@@ -66,6 +67,7 @@ AppParts productParts() {
         registerStage2Components();
         registerStage3Components();
         registerStage4Components();
+        registerStage5Components();
         riddle::registerStageComponents();
         entry::registerEntryComponents();
     };

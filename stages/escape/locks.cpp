@@ -1,5 +1,6 @@
 #include "stages/escape/locks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "env/game_env.h"
@@ -76,6 +77,12 @@ std::string confirmButton(const DialLock& l) { return lockName(l.names->confirm,
 std::string sequenceButton(const SequenceLock& l, int k) { return lockName(l.names->button, l.no, 0, 0, k); }
 std::string pressFlash(const SequenceLock& l, int k) { return lockName(l.names->flash, l.no, 0, 0, k); }
 std::string errorFlash(const SequenceLock& l) { return lockName(l.names->errorFlash, l.no); }
+
+std::string lockView(const ToggleLock& l) { return lockName(l.names->view, l.no); }
+std::string lockOpener(const ToggleLock& l) { return lockName(l.names->opener, l.no); }
+std::string confirmButton(const ToggleLock& l) { return lockName(l.names->confirm, l.no); }
+std::string cellZone(const ToggleLock& l, int cell) { return lockName(l.names->button, l.no, 0, 0, cell); }
+std::string cellPicture(const ToggleLock& l, int cell) { return lockName(l.names->flash, l.no, 0, 0, cell); }
 
 std::vector<std::string> buttonZones(const SequenceLock& l, int k) {
     std::vector<std::string> zones{sequenceButton(l, k)};
@@ -198,6 +205,78 @@ plat::Routine EscapeStage::check(const SequenceLock& lock) {
     on(lockOpener(lock), false);
     if (lock.buttonsOffOnRight) switchAll(lock, false);
     co_await opened(lock.opening, lock.waits, lock.after);
+}
+
+void EscapeStage::toggleOpener(const ToggleLock& lock) {
+    if (tables_.zoomsCloseLine) closeLine();
+    showTop(lockView(lock));
+}
+
+void EscapeStage::toggleTap(const ToggleLock& lock, int cell) {
+    closeLine();
+    GameEnv::se再生("push");
+    SceneObject* picture = SceneObject::Find(cellPicture(lock, cell));
+    picture->set表示可(!picture->表示可(), false);
+}
+
+// Only the pattern counts, not the taps that made it.
+plat::Routine EscapeStage::confirm(const ToggleLock& lock) {
+    closeLine();
+    for (int k = 1; k <= lock.cells; ++k) {
+        const bool wanted = std::find(lock.on.begin(), lock.on.end(), k) != lock.on.end();
+        if (SceneObject::Find(cellPicture(lock, k))->表示可() != wanted) {
+            GameEnv::se再生("false");
+            co_return;
+        }
+    }
+    GameEnv::se再生("true");
+    GameStat::set状態(lock.key, true);
+    on("閉じるボタン", false);
+    on(confirmButton(lock), false);
+    on(lockOpener(lock), false);
+    co_await opened(lock.opening, lock.waits, lock.after);
+}
+
+void EscapeStage::arrowEntry(const ArrowLock& lock) {
+    apply(steps(lock.enter));
+    this->*lock.counter = 0;
+}
+
+plat::Routine EscapeStage::arrowPress(const ArrowLock& lock, int button) {
+    const plat::Weak<EscapeStage> self(this);
+    auto arrows = [&](bool b) {
+        for (auto it = lock.buttons.rbegin(); it != lock.buttons.rend(); ++it) on(*it, b);
+    };
+    GameEnv::se再生("push");
+    closeLine();
+    const int n = ++(this->*lock.counter);
+    arrows(false);
+    co_await plat::wait_seconds(lock.pressWait);
+    if (!self) co_return;
+    show(lock.pressPicture, true);
+    co_await plat::wait_seconds(lock.pressWait);
+    if (!self) co_return;
+    const std::string arrow = lock.arrows[static_cast<size_t>(button - 1)];
+    show(arrow, true);
+    co_await plat::wait_seconds(lock.pressWait);
+    if (!self) co_return;
+    show(lock.pressPicture, false);
+    show(arrow, false);
+    const bool stored = storePress(this->*lock.record, n, button);
+    if (stored && n == static_cast<int>(lock.answer.size())) {
+        if (plat::Engine* e = plat::Engine::current()) (void)e->startRoutine(this, arrowCheck(lock));
+        co_return;
+    }
+    arrows(true);
+}
+
+plat::Routine EscapeStage::arrowCheck(const ArrowLock& lock) {
+    const PressRecord& record = this->*lock.record;
+    bool right = true;
+    for (size_t i = 0; i < lock.answer.size() && right; ++i) right = i + 1 < record.size() && record[i + 1] == lock.answer[i];
+    if (right) return run(lock.right);
+    this->*lock.counter = 0;
+    return run(lock.wrong);
 }
 
 }  // namespace escape

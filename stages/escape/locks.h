@@ -106,6 +106,38 @@ struct SequenceLock {
     const char* after = "";
 };
 
+// Cells that a tap shows or hides, and a confirm button that tests the whole pattern at once.
+// Names: `view`, `opener`, `confirm`, the cell's zone `button` and its picture `flash` ("{k}" is
+// the cell). A cell tap closes the dialogue line first.
+struct ToggleLock {
+    const char* no;
+    int cells;
+    std::vector<int> on;  // the cells that must be shown; every other cell must be hidden
+    const char* key;
+    Opening opening;
+    const LockNames* names;
+    LockWaits waits{};
+    const char* after = "";
+};
+
+// Two or more arrow zones in a main view. A press plays its arrow in three steps of `pressWait`
+// with every arrow off, so presses never overlap; the press that makes the answer's length
+// decides: `right` or `wrong` runs, the arrows staying off. A wrong one sets the counter to 0.
+struct ArrowLock {
+    const char* entry;  // the zone that enters the view: its steps `enter`, then the counter 0
+    const char* enter;
+    const char* view;
+    std::vector<const char*> buttons;  // button 1 first
+    std::vector<const char*> arrows;   // the picture of each button's press
+    const char* pressPicture;          // shown under every press
+    double pressWait;
+    std::vector<int> answer;
+    int EscapeStage::*counter;
+    PressRecord EscapeStage::*record;
+    const char* right;
+    const char* wrong;
+};
+
 // A stage field as a row's field: `stageField(&st1::lock_16_配列)`.
 template <class S, class T>
 constexpr T EscapeStage::*stageField(T S::*member) {
@@ -123,6 +155,11 @@ std::string lockOpener(const SequenceLock& l);
 std::string dialZone(const DialLock& l, int dial);
 std::string dialFace(const DialLock& l, int dial, int face);
 std::string confirmButton(const DialLock& l);
+std::string lockView(const ToggleLock& l);
+std::string lockOpener(const ToggleLock& l);
+std::string confirmButton(const ToggleLock& l);
+std::string cellZone(const ToggleLock& l, int cell);
+std::string cellPicture(const ToggleLock& l, int cell);
 std::string sequenceButton(const SequenceLock& l, int k);
 std::string pressFlash(const SequenceLock& l, int k);
 std::string errorFlash(const SequenceLock& l);

@@ -61,6 +61,7 @@ public:
 
 private:
     void mentions() {
+        for (const char* z : t_.revealed) first_.zone(z, true);
         for (const ReplayRule& r : t_.replay.rules) first_.steps(EscapeStage::steps(r.effects));
         first_.steps(EscapeStage::steps(t_.replay.start));
         for (const PickUp& p : t_.pickUps) {
@@ -86,6 +87,7 @@ private:
             for (const char* z : l.alsoOff) first_.zone(z, false);
         }
         for (const SequenceLock& l : t_.sequenceLocks) opening(l.opening);
+        for (const ToggleLock& l : t_.toggleLocks) opening(l.opening);
     }
 
     void add(SceneNeed n) {
@@ -114,6 +116,7 @@ private:
         std::vector<std::string> locks;
         for (const DialLock& l : t_.dialLocks) locks.push_back(lockView(l));
         for (const SequenceLock& l : t_.sequenceLocks) locks.push_back(lockView(l));
+        for (const ToggleLock& l : t_.toggleLocks) locks.push_back(lockView(l));
         std::sort(locks.begin(), locks.end());
         const std::set<std::string> lockSet(locks.begin(), locks.end());
 
@@ -149,6 +152,7 @@ private:
         for (const char* z : t_.gameOverZones) gameOvers.insert(z);
         for (const DialLock& l : t_.dialLocks) openings.insert(l.opening.zone);
         for (const SequenceLock& l : t_.sequenceLocks) openings.insert(l.opening.zone);
+        for (const ToggleLock& l : t_.toggleLocks) openings.insert(l.opening.zone);
         for (const Move& m : t_.moves) moves.insert(m.zone);
 
         // The lock parts first, so that each is claimed by its lock's view.
@@ -159,12 +163,23 @@ private:
         for (const SequenceLock& l : t_.sequenceLocks)
             for (int k = 1; k <= l.buttons; ++k)
                 for (const std::string& z : buttonZones(l, k)) zone(z, lockView(l), "", std::to_string(k), "button", true);
+        for (const ToggleLock& l : t_.toggleLocks) {
+            for (int k = 1; k <= l.cells; ++k) zone(cellZone(l, k), lockView(l), "", "", "cell", true);
+            zone(confirmButton(l), lockView(l), "", "決定", "confirm", true);
+        }
+        for (const ArrowLock& l : t_.arrowLocks)
+            for (size_t k = 0; k < l.buttons.size(); ++k) {
+                const std::string_view b = l.buttons[k];
+                zone(l.buttons[k], l.view, "", b.ends_with("_左") ? "←" : b.ends_with("_右") ? "→" : std::to_string(k + 1),
+                     "arrow", true);
+            }
         auto opener = [&](const std::string& name, const std::string& no, const Opening& o) {
             const char* near = !o.lids.empty() ? o.lids.front() : !o.pictures.empty() ? o.pictures.front() : o.zone;
             zone(name, "", near, "錠 " + no, "lock opener");
         };
         for (const DialLock& l : t_.dialLocks) opener(lockOpener(l), l.no, l.opening);
         for (const SequenceLock& l : t_.sequenceLocks) opener(lockOpener(l), l.no, l.opening);
+        for (const ToggleLock& l : t_.toggleLocks) opener(lockOpener(l), l.no, l.opening);
 
         for (const Binding& b : EscapeStage::bindings(t_)) {
             const std::string& n = b.name;
@@ -220,6 +235,12 @@ private:
             for (int k = 1; k <= l.buttons; ++k) picture(pressFlash(l, k), lockView(l), "press flash", false);
             picture(errorFlash(l), lockView(l), "error flash", false);
         }
+        for (const ToggleLock& l : t_.toggleLocks)
+            for (int k = 1; k <= l.cells; ++k) picture(cellPicture(l, k), lockView(l), "cell", false);
+        for (const ArrowLock& l : t_.arrowLocks) {
+            picture(l.pressPicture, l.view, "press", false);
+            for (const char* a : l.arrows) picture(a, l.view, "arrow", false);
+        }
         std::vector<std::string> names;
         auto opening = [&](const Opening& o) {
             for (const char* n : o.lids) names.emplace_back(n);
@@ -227,6 +248,7 @@ private:
         };
         for (const DialLock& l : t_.dialLocks) opening(l.opening);
         for (const SequenceLock& l : t_.sequenceLocks) opening(l.opening);
+        for (const ToggleLock& l : t_.toggleLocks) opening(l.opening);
         for (const PickUp& p : t_.pickUps) names.emplace_back(p.picture);
         std::vector<const char*> texts;
         for (const ReplayRule& r : t_.replay.rules) texts.push_back(r.effects);

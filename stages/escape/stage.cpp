@@ -67,6 +67,16 @@ std::vector<Binding> makeBindings(const StageTables& t) {
         for (int k = 1; k <= l.buttons; ++k)
             for (const std::string& z : buttonZones(l, k))
                 b.push_back(steps(z, [&l, k](EscapeStage& s) { return s.press(l, k); }));
+    for (const ToggleLock& l : t.toggleLocks) {
+        b.push_back(plain(lockOpener(l), [&l](EscapeStage& s) { s.toggleOpener(l); }));
+        for (int k = 1; k <= l.cells; ++k) b.push_back(plain(cellZone(l, k), [&l, k](EscapeStage& s) { s.toggleTap(l, k); }));
+        b.push_back(steps(confirmButton(l), [&l](EscapeStage& s) { return s.confirm(l); }));
+    }
+    for (const ArrowLock& l : t.arrowLocks) {
+        b.push_back(plain(l.entry, [&l](EscapeStage& s) { s.arrowEntry(l); }));
+        for (size_t k = 0; k < l.buttons.size(); ++k)
+            b.push_back(steps(l.buttons[k], [&l, k](EscapeStage& s) { return s.arrowPress(l, static_cast<int>(k + 1)); }));
+    }
     for (const char* z : t.gameOverZones)
         b.push_back(plain(z, [](EscapeStage& s) { s.onTap透明_オールクリア(nullptr); }));
     for (const Binding& own : t.own) b.push_back(own);
@@ -137,8 +147,9 @@ void EscapeStage::画面描画() {
     for (const RestartRow& row : r.restarts) {
         if (!GameStat::get状態(row.key, false)) continue;
         showMain(row.view);
-        break;
+        return;
     }
+    if (*r.otherwise) showMain(r.otherwise);
 }
 
 void EscapeStage::ヒント() {

@@ -87,6 +87,12 @@ public:
     plat::Routine check(const SequenceLock& lock);
     int& pressCounter(const SequenceLock& lock) { return this->*lock.counter; }
     PressRecord& pressRecord(const SequenceLock& lock) { return this->*lock.record; }
+    void toggleOpener(const ToggleLock& lock);
+    void toggleTap(const ToggleLock& lock, int cell);
+    plat::Routine confirm(const ToggleLock& lock);
+    void arrowEntry(const ArrowLock& lock);
+    plat::Routine arrowPress(const ArrowLock& lock, int button);
+    plat::Routine arrowCheck(const ArrowLock& lock);
     // Whether a check of the lock is running.
     bool checking(const SequenceLock& lock) const;
 

@@ -35,6 +35,12 @@ std::vector<StepText> stepTexts(const StageTables& t) {
         for (size_t i = 0; i < p.pages.size(); ++i) add(std::string("page ") + std::to_string(i + 1) + " of " + p.zone, p.pages[i]);
     for (const DialLock& l : t.dialLocks) add(std::string("lock ") + l.no, l.after);
     for (const SequenceLock& l : t.sequenceLocks) add(std::string("lock ") + l.no, l.after);
+    for (const ToggleLock& l : t.toggleLocks) add(std::string("lock ") + l.no, l.after);
+    for (const ArrowLock& l : t.arrowLocks) {
+        add(std::string("entry ") + l.entry, l.enter);
+        add(std::string("right arrows ") + l.view, l.right);
+        add(std::string("wrong arrows ") + l.view, l.wrong);
+    }
     return out;
 }
 

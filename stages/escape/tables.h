@@ -127,6 +127,7 @@ struct Replay {
     const char* start;  // the first hint, the music and the first view, in the stage's order
     std::span<const ReplayRule> rules;
     std::span<const RestartRow> restarts{};
+    const char* otherwise = "";  // the main view when no restart key is true; "" for none
 };
 
 // A scene object and how the stage binds it. The handler holds the stage weakly: a tap after
@@ -159,12 +160,17 @@ struct StageTables {
     std::span<const Combination> combinations{};
     std::span<const DialLock> dialLocks{};
     std::span<const SequenceLock> sequenceLocks{};
+    std::span<const ToggleLock> toggleLocks{};
+    std::span<const ArrowLock> arrowLocks{};
     std::span<const HintRule> hintRules{};
     std::span<const char* const> gameOverZones{};  // each shows the game-over screen
     std::span<const Action> actions{};             // for "call NAME"
     std::span<const Binding> own{};                // the stage's own handlers, bound last
     bool zoomsCloseLine = false;  // zooms, pick-ups and item uses close the dialogue line first
     std::span<const Pager> pagers{};
+    // Zones the scene loads off though the replay switches them off before any step switches
+    // them on: a handler reveals them (a pick-up under a lid).
+    std::span<const char* const> revealed{};
 };
 
 // Every text of steps the tables hold, with where it comes from ("replay proc_1入力成功").

@@ -7,6 +7,7 @@
 #include "stages/st2/st2.h"
 #include "stages/st3/tables.h"
 #include "stages/st4/tables.h"
+#include "stages/st5/tables.h"
 
 // Every escape stage with its tables: the scene generator exports them and the scene check
 // holds each stage's scene against them. A new stage is one more row.
@@ -24,6 +25,7 @@ inline std::span<const EscapeStageRow> escapeStages() {
         {"st2", &st2tables::tables},
         {"st3", &st3tables::tables},
         {"st4", &st4tables::tables},
+        {"st5", &st5tables::tables},
     };
     return rows;
 }

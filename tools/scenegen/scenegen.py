@@ -265,6 +265,8 @@ class Scene:
             for b in lock.get("buttons", []):
                 lock_parts.add(b["flash"])
                 lock_parts.update(b["zones"])
+            for c in lock.get("cells", []):
+                lock_parts.update((c["picture"], c["zone"]))
             lock_parts.update(n for n in (lock.get("confirm"), lock.get("error")) if n)
         grid = sorted((o for o in objects if o["kind"] == "picture" and o["name"] not in lock_parts
                        and o["name"] not in self.i.texts), key=lambda o: o["name"])
@@ -306,8 +308,16 @@ class Scene:
             for face, number in d["faces"]:
                 self.picture(depth, by_name[face], rect, str(number))
             self.zone(depth, by_name[d["zone"]], rect, "0 -50 %d 36" % (step - 10))
+        # Cells in a square grid, each picture under its zone; the confirm button below them.
+        cells = lock.get("cells", [])
+        columns = max(1, round(len(cells) ** 0.5))
+        for k, c in enumerate(cells):
+            rect = "%d %d 100 100" % (round((k % columns - (columns - 1) / 2) * 110), 250 - 110 * (k // columns))
+            self.picture(depth, by_name[c["picture"]], rect)
+            self.zone(depth, by_name[c["zone"]], rect)
         if "confirm" in lock:
-            self.zone(depth, by_name[lock["confirm"]], "0 -150 300 100")
+            y = 250 - 110 * ((len(cells) - 1) // columns + 1) - 30 if cells else -150
+            self.zone(depth, by_name[lock["confirm"]], "0 %d 300 %d" % (y, 80 if cells else 100))
         for k, b in enumerate(lock.get("buttons", [])):
             x, y = -195 + 130 * (k % 4), 150 - 160 * (k // 4)
             rect = "%d %d 110 130" % (x, y)

@@ -75,6 +75,14 @@ void print(const escape::StageTables& t) {
         std::cout << "], \"error\": " << quoted(escape::errorFlash(l)) << "}";
         first = false;
     }
+    for (const escape::ToggleLock& l : t.toggleLocks) {
+        std::cout << (first ? "" : ",\n") << "    {\"view\": " << quoted(escape::lockView(l)) << ", \"cells\": [";
+        for (int k = 1; k <= l.cells; ++k)
+            std::cout << (k > 1 ? ", " : "") << "{\"picture\": " << quoted(escape::cellPicture(l, k))
+                      << ", \"zone\": " << quoted(escape::cellZone(l, k)) << "}";
+        std::cout << "], \"confirm\": " << quoted(escape::confirmButton(l)) << "}";
+        first = false;
+    }
     std::cout << "\n  ]\n}\n";
 }
 
