@@ -123,8 +123,9 @@ void gamebase::setup() {
     applyCloseButtonMargin();
     // The flag dump is for the people making the game: its button is there with `debug = true`.
     plat::Config* config = engine() ? engine()->service<plat::Config>() : nullptr;
-    if (config && config->get("debug") == "true") bind("DEBUGボタン", &gamebase::onTapDEBUGボタン);
-    else SceneObject::Find("DEBUGボタン")->setアクティブ(false);
+    const bool debug = config && config->get("debug") == "true";
+    if (debug) bind("DEBUGボタン", &gamebase::onTapDEBUGボタン);
+    SceneObject::Find("DEBUGボタン")->setアクティブ(debug);
     フッター表示();
 
     // The stages use these four without testing them.

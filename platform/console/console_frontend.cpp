@@ -48,6 +48,7 @@ std::string ConsoleFrontend::label(const frontend::Tappable& t, bool names) {
     std::string out;
     if (!t.icon.empty()) out += t.icon + " ";
     out += t.caption.empty() ? t.name : t.caption;
+    if (!t.value.empty()) out += "［" + t.value + "］";
     if (!t.mark.empty()) out += " 〔" + t.mark + "〕";
     if (names && !t.caption.empty()) out += "  (" + t.name + ")";
     if (names && !t.picture.empty() && t.picture != t.name) out += " [" + t.picture + "]";
@@ -59,8 +60,9 @@ std::string ConsoleFrontend::line(const Entry& e) const {
 }
 
 bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
-    // Another view: entries went and several came (a close-up opened, the next wall). Entries
-    // only going, or one coming in place of another, are the same view changing.
+    // Another view: entries went and others came (a close-up opened, the next wall), more than
+    // one on one side. Entries only going, or one coming in place of another, are the same view
+    // changing.
     size_t kept = 0, gone = 0;
     for (const auto& e : entries_) {
         if (!e.on) continue;
@@ -69,7 +71,7 @@ bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
         still ? ++kept : ++gone;
     }
     const size_t came = s.tappables.size() - std::min(kept, s.tappables.size());
-    const bool fresh = kept == 0 || (gone >= 1 && came >= 2);
+    const bool fresh = kept == 0 || (gone >= 1 && came >= 1 && gone + came >= 3);
     if (fresh) entries_.clear();
     for (auto& e : entries_) e.on = false;
     int next = 1;

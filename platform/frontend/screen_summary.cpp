@@ -67,7 +67,7 @@ std::vector<Tappable> tappables(Engine& engine) {
             const ScreenPoint centre{r.cx(), r.cy()};
             if (engine.hitTest(centre).button != b) return;
             const Appearance look = lookOf(n);
-            Tappable t{n.name(), "", look.caption.empty() ? captionOf(n) : look.caption, look.icon, look.mark, centre};
+            Tappable t{n.name(), "", look.caption.empty() ? captionOf(n) : look.caption, look.icon, look.mark, "", centre};
             if (auto* image = n.getComponent<Image>(); image && image->sprite) t.picture = pictureLabel(image->sprite->path);
             out.push_back(std::move(t));
         },
@@ -97,20 +97,47 @@ bool covered(const std::vector<DrawItem>& items, size_t label) {
     return false;
 }
 
+size_t codePoints(const std::string& s) {
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The tappable whose zone lies over a text: drawn after it, its rect holding the text's centre;
+// the topmost such one. Null when there is none.
+Tappable* zoneOver(std::vector<Tappable>& tappables, const std::vector<DrawItem>& items, size_t label) {
+    const float x = items[label].rect.cx(), y = items[label].rect.cy();
+    Tappable* found = nullptr;
+    for (size_t j = label + 1; j < items.size(); ++j) {
+        const DrawItem& z = items[j];
+        if (!z.tappable || !z.node || !(x >= z.rect.x && x <= z.rect.x + z.rect.w && y >= z.rect.y && y <= z.rect.y + z.rect.h))
+            continue;
+        for (auto& t : tappables)
+            if (t.name == z.node->name() && t.centre.x == z.rect.cx() && t.centre.y == z.rect.cy()) found = &t;
+    }
+    return found;
+}
+
 }  // namespace
 
 ScreenSummary summarise(Engine& engine) {
     ScreenSummary s;
     s.scenes = loadedSceneNames(engine);
+    s.tappables = tappables(engine);
     const std::vector<DrawItem> items = collectDrawList(engine);
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (item.kind == DrawItem::Label && item.rect.intersectsScreen() && !covered(items, i))
-            s.texts.push_back(oneLine(item.text));
+        if (item.kind == DrawItem::Label && item.rect.intersectsScreen() && !covered(items, i)) {
+            // What a zone lies over is what it is about: a short text (a dial's digit) is its
+            // value, a longer one its caption when it has none (a riddle's picture).
+            constexpr size_t kShort = 8;
+            const std::string text = oneLine(item.text);
+            Tappable* zone = zoneOver(s.tappables, items, i);
+            if (zone && codePoints(text) <= kShort && zone->value.empty()) zone->value = text;
+            else if (zone && codePoints(text) > kShort && zone->caption.empty()) zone->caption = text;
+            else s.texts.push_back(text);
+        }
         if (item.kind == DrawItem::AdBanner) s.ads.push_back("banner: " + item.text);
         if (item.kind == DrawItem::AdFullScreen) s.ads.push_back("full screen: " + item.text);
     }
-    s.tappables = tappables(engine);
     // A button's own label is told with the button, not again among the texts.
     std::erase_if(s.texts, [&](const std::string& t) {
         return std::any_of(s.tappables.begin(), s.tappables.end(), [&](const Tappable& b) { return b.caption == t; });

@@ -15,10 +15,12 @@ struct Tappable {
     // children), else its own or its children's text; empty when none.
     std::string caption;
     std::string icon, mark;  // of the same look
+    // A short text drawn beneath it within its rect: what it shows now (a dial's digit).
+    std::string value;
     ScreenPoint centre;
     bool operator==(const Tappable& o) const {
         return name == o.name && picture == o.picture && caption == o.caption && icon == o.icon && mark == o.mark &&
-               centre.x == o.centre.x && centre.y == o.centre.y;
+               value == o.value && centre.x == o.centre.x && centre.y == o.centre.y;
     }
 };
 

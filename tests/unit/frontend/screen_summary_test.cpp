@@ -150,5 +150,37 @@ node Canvas
     EXPECT_EQ(list[2].icon, "");
 }
 
+TEST_F(ScreenSummaryLooks, AZoneOverAShortTextShowsItAsItsValue) {
+    load(R"(scene lock
+node Canvas
+  Canvas
+  node face
+    rect -100 0 100 140
+    Text text=7 size=90
+  node dial
+    rect -100 0 100 140
+    Image color=#ffffff18
+    Button
+    node dial_label
+      rect 0 -50 90 36
+      Text text=▲
+  node note
+    rect 100 0 100 140
+    Text text="a clue much longer than a digit"
+  node reader
+    rect 100 0 100 140
+    Image color=#ffffff18
+    Button
+)");
+    const auto s = plat::frontend::summarise(engine);
+    ASSERT_THAT(names(s.tappables), ElementsAre("dial", "reader"));
+    EXPECT_EQ(s.tappables[0].caption, "▲");
+    EXPECT_EQ(s.tappables[0].value, "7");
+    EXPECT_EQ(s.tappables[1].value, "");
+    // The digit is told with its dial; a long text names a zone that has no caption.
+    EXPECT_EQ(s.tappables[1].caption, "a clue much longer than a digit");
+    EXPECT_TRUE(s.texts.empty());
+}
+
 }  // namespace
 }  // namespace frontendtest
