@@ -417,28 +417,29 @@ const Rows& stepRows() {
 
 }  // namespace
 
-const ArrowLock& lockE() {
-    static const ArrowLock e{
-        "透明_ex06_門_2",
-        "ex42",
-        {"透明_ex42_左", "透明_ex42_右"},
-        {"lock_e_ani01_hidari", "lock_e_ani01_migi"},
-        "lock_e_ani00",
-        {2, 2, 1, 2, 2, 1, 2},
-        "sound true; 1.5 s; view ex_09; on 透明_オールクリア",
+const escape::ArrowLock& lockE() {
+    static const std::string wrong =
         "off 透明_ex42_右; off 透明_ex42_左; 1 s; view ex_09; +ex_09_ani00; 1.5 s; "
-        "frames obj_ex_09_ani01 to obj_ex_09_ani04 (0.5, 0.5, 0.5, 0.5 s); gameover 透明_ゲームオーバー_15",
-        "ex06",
+        "frames obj_ex_09_ani01 to obj_ex_09_ani04 (0.5, 0.5, 0.5, 0.5 s); gameover 透明_ゲームオーバー_15; " +
+        restartSteps("ex06");
+    static const escape::ArrowLock e{
+        .entry = "透明_ex06_門_2",
+        .enter = "view ex42",
+        .view = "ex42",
+        .buttons = {"透明_ex42_左", "透明_ex42_右"},
+        .arrows = {"lock_e_ani01_hidari", "lock_e_ani01_migi"},
+        .pressPicture = "lock_e_ani00",
+        .pressWait = 0.3,
+        .answer = {2, 2, 1, 2, 2, 1, 2},
+        .counter = escape::stageField(&st3::lock_e_入力テキスト0),
+        .record = escape::stageField(&st3::lock_e_配列),
+        .right = "sound true; 1.5 s; view ex_09; on 透明_オールクリア",
+        .wrong = wrong.c_str(),
     };
     return e;
 }
 
 const escape::StageTables& tables() {
-    static const std::vector<escape::Binding> own = {
-        escape::own("透明_ex06_門_2", &st3::onTap透明_ex06_門_2),
-        escape::own("透明_ex42_左", &st3::onTap透明_lock_e_1),
-        escape::own("透明_ex42_右", &st3::onTap透明_lock_e_2),
-    };
     static const escape::StageTables t{
         .scene = "st3",
         .number = "3",
@@ -452,8 +453,8 @@ const escape::StageTables& tables() {
         .stepRows = stepRows().rows,
         .dialLocks = kDials,
         .sequenceLocks = kSequences,
+        .arrowLocks = std::span(&lockE(), 1),
         .gameOverZones = kGameOverZones,
-        .own = own,
     };
     return t;
 }

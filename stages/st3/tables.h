@@ -8,7 +8,7 @@
 
 // The contents of stage 3, the art room, as data: moves, close-ups, pick-ups, item uses, the
 // ninja traps, the locks, the replay rules and the restart areas. Step texts are in the escape
-// frame's notation; st3 adds the arrow lock of "ex42".
+// frame's notation; the arrow lock of "ex42" is a row too.
 namespace st3tables {
 
 // The areas whose restart keys a game over writes.
@@ -54,18 +54,7 @@ std::span<const Trap> traps();
 std::string trapSteps(const Trap& t);
 
 // Lock e: two arrows in the main view "ex42"; seven presses, a wrong sequence is fatal.
-struct ArrowLock {
-    const char* entry;  // zone that enters the view and restarts the count
-    const char* view;
-    std::vector<const char*> buttons;  // left, right
-    std::vector<const char*> arrows;   // the arrow picture of each button
-    const char* pressPicture;
-    std::vector<int> answer;
-    const char* right;  // steps after the right seventh press
-    const char* fatal;  // steps after a wrong one, before the area's restart keys
-    const char* area;
-};
-const ArrowLock& lockE();
+const escape::ArrowLock& lockE();
 
 // The tables of the stage; the press fields of locks k and e are st3's.
 const escape::StageTables& tables();

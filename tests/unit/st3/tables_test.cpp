@@ -64,7 +64,7 @@ TEST(St3Tables, EveryTextOfStepsReads) {
         EXPECT_EQ(escape::parse(t.text).error, "") << t.where;
     const auto& e = st3tables::lockE();
     EXPECT_EQ(escape::parse(e.right).error, "");
-    EXPECT_EQ(escape::parse(e.fatal).error, "");
+    EXPECT_EQ(escape::parse(e.wrong).error, "");
 }
 
 // Lock k's flashes are lettered, its other parts numbered.
