@@ -15,16 +15,27 @@ void Resources::setAssetsDir(std::string dir) {
     files_.reset();
 }
 
-const std::set<std::string, std::less<>>& Resources::files() const {
+const std::map<std::string, std::string, std::less<>>& Resources::files() const {
     if (files_) return *files_;
     files_.emplace();
     namespace fs = std::filesystem;
+    std::map<std::string, int, std::less<>> rank;  // 0 for ".png", 1 for ".jpg", 2 for the bare path
     std::error_code ec;
     const fs::path root(assetsDir_);
     for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::follow_directory_symlink, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code fileEc;
-        if (it->is_regular_file(fileEc)) files_->insert(it->path().lexically_relative(root).generic_string());
+        if (!it->is_regular_file(fileEc)) continue;
+        const std::string relative = it->path().lexically_relative(root).generic_string();
+        auto offer = [&](std::string picture, int r) {
+            auto [at, added] = rank.try_emplace(picture, r);
+            if (!added && at->second <= r) return;
+            at->second = r;
+            files_->insert_or_assign(std::move(picture), it->path().string());
+        };
+        offer(relative, 2);
+        for (auto [ext, r] : {std::pair{".png", 0}, std::pair{".jpg", 1}})
+            if (relative.size() > 4 && relative.ends_with(ext)) offer(relative.substr(0, relative.size() - 4), r);
     }
     return *files_;
 }
@@ -48,11 +59,9 @@ std::optional<std::string> Resources::artFile(std::string_view path) const {
     // Picture paths are relative to the assets folder and never leave it.
     if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return std::nullopt;
     const auto& all = files();
-    for (const char* ext : {".png", ".jpg", ""}) {
-        std::string name = std::string(path) + ext;
-        if (all.count(name)) return (std::filesystem::path(assetsDir_) / name).string();
-    }
-    return std::nullopt;
+    auto it = all.find(path);
+    if (it == all.end()) return std::nullopt;
+    return it->second;
 }
 
 bool Resources::exists(std::string_view path) const {

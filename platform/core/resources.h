@@ -47,13 +47,14 @@ public:
     }
 
 private:
-    const std::set<std::string, std::less<>>& files() const;
+    const std::map<std::string, std::string, std::less<>>& files() const;
 
     std::string assetsDir_ = "assets";
     std::set<std::string, std::less<>> known_;
     std::map<std::string, Appearance, std::less<>> looks_;
-    // Every file below the assets folder, by its path relative to the folder.
-    mutable std::optional<std::set<std::string, std::less<>>> files_;
+    // The art of every picture path below the assets folder: its ".png" file, else its ".jpg"
+    // file, else the file of the bare path.
+    mutable std::optional<std::map<std::string, std::string, std::less<>>> files_;
 };
 
 }  // namespace plat
