@@ -35,6 +35,11 @@ protected:
     // Loads the objects (lines of `object`) under one node that then holds the state store and
     // the stage.
     void startStage(const escape::StageTables& tables, const std::string& objects) {
+        stage_ = stageNode(objects)->addComponent<FrameStage>(tables);
+    }
+
+    // The node that holds the state store, for a stage class of its own to be added to.
+    plat::Node* stageNode(const std::string& objects) {
         plat::registerUiComponents();
         adv::registerFrameworkComponents();
         adv::SceneObject::setキャッシュをする(false);
@@ -43,7 +48,7 @@ protected:
         load("scene frame\nnode Stage\n" + objects, "frame");
         plat::Node* n = requireNode("Stage");
         n->addComponent<adv::GameStat>();
-        stage_ = n->addComponent<FrameStage>(tables);
+        return n;
     }
 
     static bool shown(const char* n) { return adv::SceneObject::Find(n)->表示可(); }
