@@ -21,10 +21,11 @@ const escape::DialLock kDial{.no = "22", .dials = 1, .faces = {0, 9, false, 1}, 
 std::string sceneText() {
     std::string s;
     for (const char* n : {"閉じるボタン", "透明_lock_input_21", "透明_input_21_1", "透明_input_21_1_2", "透明_input_21_2",
-                          "lid_21", "lid_22", "透明_lock_input_22", "透明_input_22_1", "透明_btn_input_22"})
+                          "lid_21", "lid_22", "透明_lock_input_22", "透明_input_22_1", "透明_btn_input_22",
+                          "透明_door_22"})
         s += object(n, true);
     for (const char* n : {"半透明_input_21_1", "半透明_input_21_2", "透明_err_red_21", "itm_21", "透明_itm_21", "itm_22",
-                          "透明_itm_22"})
+                          "透明_itm_22", "透明_room_22"})
         s += object(n, false);
     for (int f = 0; f <= 9; ++f) s += object("input_22_1_" + std::to_string(f), f == 9);
     return s;
@@ -148,6 +149,27 @@ TEST_F(LockEngine, ADialTurnsInScanOrderAndTheConfirmOpensAfterItsWaits) {
     EXPECT_FALSE(on("透明_itm_22"));
     engine.runSeconds(0.6);
     EXPECT_TRUE(on("透明_itm_22"));
+    EXPECT_TRUE(on("閉じるボタン"));
+}
+
+// A lock behind a door: the zone that leads to it goes off with the opener, and the close button
+// stays off through the opening until the after-steps open the room.
+TEST_F(LockEngine, ALockCanTakeItsDoorZoneAndLeaveTheCloseButtonToItsAfterSteps) {
+    start(sequence(escape::PressNumber::atTap, true));
+    escape::DialLock door = kDial;
+    door.opening = {{"lid_22"}, {}, "", false};
+    door.alsoOff = {"透明_door_22"};
+    door.after = "0.5 s; on 透明_room_22; on 閉じるボタン";
+    stage_->dialTap(door, 1);
+    (void)engine.startRoutine(stage_, stage_->confirm(door));
+    EXPECT_FALSE(on("透明_door_22"));
+    EXPECT_FALSE(on("閉じるボタン"));
+    engine.runSeconds(3.3);
+    EXPECT_FALSE(shown("lid_22"));
+    EXPECT_FALSE(on("閉じるボタン"));
+    EXPECT_FALSE(on("透明_room_22"));
+    engine.runSeconds(0.6);
+    EXPECT_TRUE(on("透明_room_22"));
     EXPECT_TRUE(on("閉じるボタン"));
 }
 
