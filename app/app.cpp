@@ -130,6 +130,9 @@ int runApp(const Options& o, const AppParts& parts, std::ostream& out, std::ostr
     std::unique_ptr<script::ScriptHost> host =
         parts.makeHost ? parts.makeHost(ctx) : std::make_unique<script::ScriptHost>(engine);
 
+    std::shared_ptr<void> scriptFrontend;
+    if (scripted && parts.openScriptFrontend && !(scriptFrontend = parts.openScriptFrontend(ctx, err))) return 1;
+
     const bool haveBoot = engine.scenes().nameOfBuild(0).has_value();
     if (haveBoot) {
         engine.scenes().requestLoad(0, false);

@@ -36,6 +36,9 @@ struct AppParts {
     // Plays the game for a person (a window or the console) instead of the headless boot run;
     // returns the exit status. Null: headless.
     std::function<int(AppContext&)> runFrontend;
+    // For a script: a frontend that draws while the script plays (a window, whose screenshots
+    // the script's `shot` lines take), kept for the run. Null: none; null result: cannot open.
+    std::function<std::shared_ptr<void>(AppContext&, std::ostream& err)> openScriptFrontend;
 };
 
 // The parts of the game as shipped.

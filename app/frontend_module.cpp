@@ -43,6 +43,32 @@ extern "C" int porumea_run_frontend(Frontend f, bool forced, bool verbose, AppCo
     return 0;
 }
 
+namespace {
+
+// The window and its screenshot service, which must not outlive it.
+struct ScriptWindow {
+    ScriptWindow(std::unique_ptr<plat::sdl::WindowFrontend> w, plat::Engine& e) : window(std::move(w)), engine(e) {}
+    ~ScriptWindow() { engine.setService<plat::Screenshots>(nullptr); }
+    std::unique_ptr<plat::sdl::WindowFrontend> window;
+    plat::Engine& engine;
+};
+
+}  // namespace
+
+extern "C" std::shared_ptr<void> porumea_open_script_window(AppContext& ctx, const std::string& shotsDir,
+                                                            std::ostream& out, std::ostream& err) {
+    std::string why;
+    auto window = plat::sdl::WindowFrontend::open(ctx.engine, out, why);
+    if (!window) {
+        err << "porumea: cannot open a window: " << why << std::endl;
+        return nullptr;
+    }
+    auto held = std::make_shared<ScriptWindow>(std::move(window), ctx.engine);
+    ctx.engine.setService<plat::Screenshots>(held->window->shotsInto(shotsDir.empty() ? "." : shotsDir));
+    return held;
+}
+
 static_assert(std::is_same_v<decltype(&porumea_run_frontend), RunFrontendFn*>);
+static_assert(std::is_same_v<decltype(&porumea_open_script_window), OpenScriptWindowFn*>);
 
 }  // namespace porumea

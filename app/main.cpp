@@ -24,7 +24,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     porumea::AppParts parts = porumea::productParts();
-    if (frontend != porumea::Frontend::Headless) {
+    if (frontend == porumea::Frontend::Window && parsed.options.script) {
+        parts.openScriptFrontend = [shots = asked.shotsDir](porumea::AppContext& ctx, std::ostream& err) {
+            return porumea::openScriptWindow(ctx, shots, std::cout, err);
+        };
+    } else if (frontend != porumea::Frontend::Headless) {
         const bool forced = asked.asked != porumea::Frontend::Auto;
         parts.runFrontend = [frontend, forced, verbose = asked.verbose](porumea::AppContext& ctx) {
             return porumea::runFrontend(frontend, forced, verbose, ctx, std::cout, std::cerr);

@@ -1,10 +1,13 @@
 #include "app/script/runner.h"
 
+#include "platform/core/screenshots.h"
+
 #include <cmath>
 #include <exception>
 #include <sstream>
 
 #include "platform/core/log.h"
+#include "platform/core/screenshots.h"
 #include "platform/core/ui.h"
 
 namespace porumea::script {
@@ -171,6 +174,13 @@ void Runner::installBuiltins() {
         return Outcome::pass();
     };
     handlers_[Verb::Goto] = [this](const Command& c) { return host_.gotoScene(c.subject); };
+    // Where nothing draws the screen (a headless run) a shot is nothing to do.
+    handlers_[Verb::Shot] = [this](const Command& c) {
+        plat::Screenshots* shots = engine().service<plat::Screenshots>();
+        std::string why;
+        if (shots && !shots->save(c.subject, why)) return Outcome::fail("screenshot " + c.subject + ": " + why);
+        return Outcome::pass();
+    };
     handlers_[Verb::Reload] = [this](const Command&) { return host_.reload(); };
     handlers_[Verb::Restart] = [this](const Command&) { return host_.restart(); };
     handlers_[Verb::Pause] = [this](const Command&) { return host_.pause(); };

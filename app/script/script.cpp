@@ -42,6 +42,7 @@ constexpr VerbWords kVerbs[] = {
     {Verb::ExpectHint, "expect hint"},
     {Verb::ExpectText, "expect text"},
     {Verb::ExpectPref, "expect pref"},
+    {Verb::Shot, "shot"},
 };
 
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
@@ -116,6 +117,7 @@ std::string parseArguments(Command& c, std::string_view rest) {
         case Verb::Select:
         case Verb::Inspect:
         case Verb::Goto:
+        case Verb::Shot:
         case Verb::ExpectVisible:
         case Verb::ExpectHidden:
         case Verb::ExpectTappable:
@@ -136,6 +138,7 @@ std::string parseArguments(Command& c, std::string_view rest) {
                                    : c.verb == Verb::ExpectSound  ? "a sound"
                                    : c.verb == Verb::ExpectHint   ? "a hint id"
                                    : c.verb == Verb::ExpectLog    ? "the text to look for"
+                                   : c.verb == Verb::Shot         ? "a picture name"
                                                                   : "an object name";
                 return name + " needs " + what;
             }

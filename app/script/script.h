@@ -33,6 +33,7 @@ enum class Verb {
     ExpectHint,
     ExpectText,
     ExpectPref,
+    Shot,
 };
 
 // The words that start the line: "tap", "expect no item", ...

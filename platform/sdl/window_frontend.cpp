@@ -3,6 +3,9 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <png.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/log.h"
@@ -99,13 +102,76 @@ WindowFrontend::~WindowFrontend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void WindowFrontend::paint() {
-    if (minimised_) return;
+void WindowFrontend::draw() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     painter_->paint(frontend::collectDrawList(engine_), frontend::Letterbox::fit(w, h), showZones_);
     texts_->endFrame();
+}
+
+void WindowFrontend::paint() {
+    if (minimised_) return;
+    draw();
     SDL_RenderPresent(renderer_);
+}
+
+bool WindowFrontend::saveShot(const std::string& file, std::string& error) {
+    draw();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const frontend::Letterbox box = frontend::Letterbox::fit(w, h);
+    SDL_Rect canvas{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
+                    static_cast<int>(std::lround(frontend::kReferenceWidth * box.scale)),
+                    static_cast<int>(std::lround(frontend::kReferenceHeight * box.scale))};
+    canvas.w = std::min(canvas.w, w - canvas.x);
+    canvas.h = std::min(canvas.h, h - canvas.y);
+    std::vector<unsigned char> pixels(static_cast<size_t>(canvas.w) * canvas.h * 4);
+    const bool read = canvas.w > 0 && canvas.h > 0 &&
+                      SDL_RenderReadPixels(renderer_, &canvas, SDL_PIXELFORMAT_ABGR8888, pixels.data(), canvas.w * 4) == 0;
+    SDL_RenderPresent(renderer_);
+    if (!read) {
+        error = std::string("cannot read the window back: ") + SDL_GetError();
+        return false;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(canvas.w);
+    image.height = static_cast<png_uint_32>(canvas.h);
+    image.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), canvas.w * 4, nullptr)) {
+        error = "cannot write " + file + ": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+class WindowShots : public Screenshots {
+public:
+    WindowShots(WindowFrontend& window, std::string dir) : window_(window), dir_(std::move(dir)) {}
+    bool save(const std::string& name, std::string& error) override {
+        // A name, not a path: shots stay in their folder.
+        if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+            error = "a screenshot is named by a plain name, not \"" + name + "\"";
+            return false;
+        }
+        const std::string file = dir_ + "/" + name + ".png";
+        if (!window_.saveShot(file, error)) return false;
+        Log::info("window: screenshot " + file);
+        return true;
+    }
+
+private:
+    WindowFrontend& window_;
+    std::string dir_;
+};
+
+}  // namespace
+
+std::shared_ptr<Screenshots> WindowFrontend::shotsInto(std::string dir) {
+    return std::make_shared<WindowShots>(*this, std::move(dir));
 }
 
 void WindowFrontend::setPaused(bool paused) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/screenshots.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -35,10 +36,16 @@ public:
 
     bool zonesShown() const { return showZones_; }
 
+    // The 640 x 1136 canvas as it is painted now, without the bars, at the window's scale: a PNG.
+    bool saveShot(const std::string& file, std::string& error);
+    // Screenshots into a folder, for play scripts' `shot NAME`.
+    std::shared_ptr<Screenshots> shotsInto(std::string dir);
+
 private:
     WindowFrontend(Engine& engine, std::ostream& out);
     void handle(const SDL_Event& e);
     void paint();
+    void draw();  // paints without showing, so the picture can still be read back
     void setPaused(bool paused);
     void reportScenes();
 

@@ -157,7 +157,9 @@ private:
 
         // The lock parts first, so that each is claimed by its lock's view.
         for (const DialLock& l : t_.dialLocks) {
-            for (int d = 1; d <= l.dials; ++d) zone(dialZone(l, d), lockView(l), "", "▲", "dial", true);
+            // The caption says which way a tap turns the dial.
+            const char* way = l.faces.backward ? "▼" : "▲";
+            for (int d = 1; d <= l.dials; ++d) zone(dialZone(l, d), lockView(l), "", way, "dial", true);
             zone(confirmButton(l), lockView(l), "", "決定", "confirm", true);
         }
         for (const SequenceLock& l : t_.sequenceLocks)

@@ -1,12 +1,14 @@
 """The window under a private X server: the title is painted with its buttons where the scene
 data puts them, a click on "continue" goes through hit testing and loads the stage, hiding and
-showing the window pauses and resumes the app, and closing the window ends it cleanly."""
+showing the window pauses and resumes the app, and closing the window ends it cleanly. Then
+tests/play/shots.play plays in a window and saves the screens the README shows (title, a room,
+a dial lock, the item box with a selected item, the hint screen, a clear screen); --shots keeps
+them in a folder (docs/screenshots for the README)."""
 
 import argparse
 import os
 import subprocess
 import sys
-import time
 
 import harness
 from harness import wait_for
@@ -26,6 +28,31 @@ def colour_at(shot, to_screen, node, scene_file):
         x, y = to_screen(node["cx"] + fx * node["w"], node["cy"] + fy * node["h"])
         hits += harness.close_to(harness.pixel(shot, x, y), want)
     return hits
+
+
+SHOTS = ("title", "room", "lock", "items", "hint", "clear")
+
+
+def take_shots(s, a, root, server):
+    """The shots script in a window: every line holds and every screen is saved, not blank."""
+    folder = os.path.abspath(a.shots) if a.shots else os.path.join(s.tmp, "shots")
+    os.makedirs(folder, exist_ok=True)
+    args = s.game_args(a.game, root, server)
+    data = args.index("--data") + 1
+    args[data] = os.path.join(s.tmp, "shots-data")
+    script = os.path.join(root, "tests/play/shots.play")
+    run = subprocess.run(args + ["--window", "--shots", folder, "--script", script], env=s.x_env(),
+                         capture_output=True, text=True, timeout=300)
+    assert run.returncode == 0, "the shots script failed (%d):\n%s\n%s" % (run.returncode, run.stdout[-3000:],
+                                                                          run.stderr[-3000:])
+    for name in SHOTS:
+        png = os.path.join(folder, name + ".png")
+        assert os.path.isfile(png), "no screenshot %s:\n%s" % (png, run.stderr[-3000:])
+        size = subprocess.run(["identify", "-format", "%w %h %k", png], capture_output=True, text=True,
+                              check=True).stdout.split()
+        assert size[:2] == ["640", "1136"], "%s is %sx%s, not the 640 x 1136 screen" % (png, size[0], size[1])
+        assert int(size[2]) >= 8, "%s looks blank: %s colours" % (png, size[2])
+    print("window: the shots script played in a window and saved %s" % ", ".join(SHOTS))
 
 
 def main():
@@ -82,11 +109,6 @@ def main():
             for gx in range(12):
                 colours.add(harness.pixel(shot, *to_screen(20 + gx * 50, 20 + gy * 55)))
         assert len(colours) >= 3, "the window looks blank: %s" % colours
-        if a.shots:
-            full = os.path.join(s.tmp, "title-full.png")
-            harness.screenshot(display, full)
-            subprocess.run(["convert", full, "-crop", "%dx%d+%d+%d" % (ww, wh, wx, wy), "+repage",
-                            os.path.join(a.shots, "title.png")], check=True, timeout=30)
 
         # A click on "continue" is a tap through hit testing; it asks for the stage.
         c = buttons["continue"]
@@ -95,12 +117,6 @@ def main():
         if stage_data:
             wait_for("the stage scene (stdout: scenes: ... st0)",
                      lambda: any("st0" in names for names in scenes_lines(s.out("game"))), 30)
-            if a.shots:
-                time.sleep(2)
-                full = os.path.join(s.tmp, "stage-full.png")
-                harness.screenshot(display, full)
-                subprocess.run(["convert", full, "-crop", "%dx%d+%d+%d" % (ww, wh, wx, wy), "+repage",
-                                os.path.join(a.shots, "stage.png")], check=True, timeout=30)
         else:
             # Without stage data the request still shows: the scene loader names what it missed.
             wait_for("the request for st0 (no stage data yet)", lambda: "st0" in s.err("game"), 30)
@@ -123,6 +139,7 @@ def main():
             raise AssertionError("the game did not end after its window was closed")
         assert rc == 0, "the game ended with %d:\n%s" % (rc, s.err("game")[-3000:])
         print("window: title drawn, continue tapped, pause and resume, closed cleanly")
+        take_shots(s, a, root, server)
         return 0
     except AssertionError as e:
         print("FAILED: %s" % e)

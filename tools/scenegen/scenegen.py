@@ -181,7 +181,7 @@ class Scene:
             flags += " タップ可=false"
         self.out(depth, "SceneObject" + flags)
 
-    def picture(self, depth, o, rect, text=None):
+    def picture(self, depth, o, rect, text=None, size=None):
         name = o["name"]
         self.out(depth, "node " + name)
         self.out(depth + 1, "rect " + rect)
@@ -190,7 +190,7 @@ class Scene:
         self.look(depth + 1, name)
         if text is not None:
             self.out(depth + 1, "node %s_text" % name)
-            self.out(depth + 2, "Text text=%s" % quote(text))
+            self.out(depth + 2, "Text text=%s%s" % (quote(text), " size=%d" % size if size else ""))
 
     def zone(self, depth, o, rect=None, label_rect=None):
         name = o["name"]
@@ -306,7 +306,8 @@ class Scene:
         for k, d in enumerate(dials):
             rect = "%d 150 %d 140" % (round((k - (len(dials) - 1) / 2) * step), step - 10)
             for face, number in d["faces"]:
-                self.picture(depth, by_name[face], rect, str(number))
+                # The digit as large as the dial takes it, so it reads at a glance.
+                self.picture(depth, by_name[face], rect, str(number), min(72, step - 30))
             self.zone(depth, by_name[d["zone"]], rect, "0 -50 %d 36" % (step - 10))
         # Cells in a square grid, each picture under its zone; the confirm button below them.
         cells = lock.get("cells", [])

@@ -44,7 +44,9 @@ TEST(FrontendChoice, DisplayOptionsAndScriptsDecide) {
         {"--window without a display", Frontend::Window, false, false, nullptr, nullptr, Frontend::Window, false},
         {"--headless", Frontend::Auto, true, false, ":0", nullptr, Frontend::Headless, false},
         {"a script runs headless", Frontend::Auto, false, true, ":0", nullptr, Frontend::Headless, false},
-        {"--window with a script", Frontend::Window, false, true, ":0", nullptr, Frontend::Headless, true},
+        {"--window with a script plays it in a window", Frontend::Window, false, true, ":0", nullptr, Frontend::Window,
+         false},
+        {"--console with a script", Frontend::Console, false, true, ":0", nullptr, Frontend::Headless, true},
         {"--console with --headless", Frontend::Console, true, false, nullptr, nullptr, Frontend::Headless, true},
     };
     for (const auto& c : cases) {
