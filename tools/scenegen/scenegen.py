@@ -45,6 +45,7 @@ class StageInput:
         self.clues = {}
         self.captions = {}
         self.looks = {}         # object -> the fields of its Look component
+        self.rows = {}          # lock view -> the rows its dials stand in
         self.overs = {}         # picture -> the picture it is drawn over, in the same place
 
     @staticmethod
@@ -82,6 +83,11 @@ class StageInput:
                     if not name or not under.strip():
                         raise InputError("%s: \"over NAME OTHER\" expected" % where)
                     s.overs[name] = under.strip()
+                elif word == "rows":
+                    name, _, count = rest.partition(" ")
+                    if not name or not count.strip().isdigit() or int(count) < 1:
+                        raise InputError("%s: \"rows VIEW N\" expected" % where)
+                    s.rows[name] = int(count)
                 elif word == "view":
                     if not rest:
                         raise InputError("%s: a view needs a name" % where)
@@ -302,9 +308,15 @@ class Scene:
         dials = lock.get("dials", [])
         # Dials side by side within the view's width; each dial's label sits at its foot, clear
         # of the face's digit.
-        step = min(110, 600 // max(len(dials), 1))
+        # Dials in rows where the input asks for them, read from the top row down.
+        rows = self.i.rows.get(lock["view"], 1)
+        across = -(-len(dials) // rows) if dials else 1
+        step = min(110, 600 // max(across, 1))
+        height, gap = (140, 150) if rows == 1 else (110, 120)
+        top = 150 + (gap // 2) * (rows - 1)
         for k, d in enumerate(dials):
-            rect = "%d 150 %d 140" % (round((k - (len(dials) - 1) / 2) * step), step - 10)
+            rect = "%d %d %d %d" % (round((k % across - (across - 1) / 2) * step), top - gap * (k // across), step - 10,
+                                    height)
             for face, number in d["faces"]:
                 # The digit as large as the dial takes it, so it reads at a glance.
                 self.picture(depth, by_name[face], rect, str(number), min(72, step - 30))
@@ -317,7 +329,7 @@ class Scene:
             self.picture(depth, by_name[c["picture"]], rect)
             self.zone(depth, by_name[c["zone"]], rect)
         if "confirm" in lock:
-            y = 250 - 110 * ((len(cells) - 1) // columns + 1) - 30 if cells else -150
+            y = 250 - 110 * ((len(cells) - 1) // columns + 1) - 30 if cells else min(-150, top - gap * (rows - 1) - 140)
             self.zone(depth, by_name[lock["confirm"]], "0 %d 300 %d" % (y, 80 if cells else 100))
         for k, b in enumerate(lock.get("buttons", [])):
             x, y = -195 + 130 * (k % 4), 150 - 160 * (k // 4)

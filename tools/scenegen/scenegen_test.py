@@ -21,12 +21,13 @@ def read(text):
 class Input(unittest.TestCase):
     def test_statements_fill_their_tables(self):
         s = read("scene st9\nabout A stage.\nlayout 1,2,3,4\nplace z in ex_01\nview ex_ed\npicture p shown\n"
-                 "zone btn off\ntext p line one\\nline two\nclue up_a 3 1 4\ncaption z 外へ\nlook z icon=🚪\n")
+                 "zone btn off\ntext p line one\\nline two\nclue up_a 3 1 4\ncaption z 外へ\nlook z icon=🚪\nrows input_07 4\n")
         self.assertEqual((s.scene, s.about, s.layout), ("st9", ["A stage."], "1,2,3,4"))
         self.assertEqual(s.places, {"z": "ex_01"})
         self.assertEqual(s.view_objects["ex_ed"], [("picture", "p", True), ("zone", "btn", False)])
         self.assertEqual(s.texts["p"], "line one\nline two")
         self.assertEqual((s.clues["up_a"], s.captions["z"], s.looks["z"]), ("3 1 4", "外へ", "icon=🚪"))
+        self.assertEqual(s.rows, {"input_07": 4})
 
     def test_bad_lines_name_their_place(self):
         cases = [
@@ -35,6 +36,8 @@ class Input(unittest.TestCase):
             ("scene st9\nview v\npicture p maybe\n", "needs its state"),
             ("scene st9\nplace z ex_01\n", "place NAME in VIEW"),
             ("scene st9\ncaption z\n", "NAME VALUE"),
+            ("scene st9\nrows input_07 many\n", "rows VIEW N"),
+            ("scene st9\nrows input_07 0\n", "rows VIEW N"),
             ("about no scene\n", "the scene is not named"),
         ]
         for text, message in cases:
