@@ -306,9 +306,8 @@ class Scene:
     def lock(self, depth, lock):
         by_name = {o["name"]: o for o in self.objects}
         dials = lock.get("dials", [])
-        # Dials side by side within the view's width; each dial's label sits at its foot, clear
-        # of the face's digit.
-        # Dials in rows where the input asks for them, read from the top row down.
+        # Dials side by side within the view's width, in rows where the input asks for them (read
+        # from the top row down); each dial's label sits at its foot, clear of the face's digit.
         rows = self.i.rows.get(lock["view"], 1)
         across = -(-len(dials) // rows) if dials else 1
         step = min(110, 600 // max(across, 1))
