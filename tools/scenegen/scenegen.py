@@ -187,13 +187,16 @@ class Scene:
             flags += " タップ可=false"
         self.out(depth, "SceneObject" + flags)
 
-    def picture(self, depth, o, rect, text=None, size=None):
+    def picture(self, depth, o, rect, text=None, size=None, default_look=None):
         name = o["name"]
         self.out(depth, "node " + name)
         self.out(depth + 1, "rect " + rect)
         self.scene_object(depth + 1, o)
         self.out(depth + 1, "Image picture=Images/Stage/%s/%s" % (self.i.scene, name))
-        self.look(depth + 1, name)
+        if name in self.i.looks or not default_look:
+            self.look(depth + 1, name)
+        else:
+            self.out(depth + 1, "Look " + default_look)
         if text is not None:
             self.out(depth + 1, "node %s_text" % name)
             self.out(depth + 2, "Text text=%s%s" % (quote(text), " size=%d" % size if size else ""))
@@ -252,8 +255,9 @@ class Scene:
             self.out(depth + 1, "Look " + backdrop)
         self.out(depth + 1, "node %s_title" % name)
         self.out(depth + 2, "rect 0 440 600 40")
-        # A room or close-up is titled by its caption; an item's close-up names the item below.
-        title = name if name in self.items else (self.caption_of(name) or name)
+        # A room or close-up is titled by its caption; an item's close-up is titled as one and
+        # names the item below.
+        title = "アイテム" if name in self.items else (self.caption_of(name) or name)
         self.out(depth + 2, "Text text=%s" % quote(title))
         if name in self.items and name in self.i.captions:
             self.out(depth + 1, "node %s_name" % name)
@@ -345,7 +349,8 @@ class Scene:
             for j, z in enumerate(zones[1:]):
                 self.zone(depth, by_name[z], "%d %d %d 50" % (x - 55 + width * j + width // 2, y - 35, width - 4))
         if "error" in lock:
-            self.picture(depth, by_name[lock["error"]], "0 -150 500 80")
+            # A wrong answer flashes in plain red, whatever the stage's colours.
+            self.picture(depth, by_name[lock["error"]], "0 -150 500 80", default_look=ERROR_LOOK)
 
     def write(self, command):
         for line in self.i.about:
@@ -375,6 +380,9 @@ class Scene:
         for v in self.up:
             self.view(2, v)
         return "\n".join(self.lines) + "\n"
+
+
+ERROR_LOOK = 'caption="ちがうようだ" icon=❌ color=#e0302eff'
 
 
 def quote(text):
