@@ -7,12 +7,11 @@
 #include "stages/escape/steps.h"
 #include "stages/st3/st3.h"
 #include "stages/st3/tables.h"
+#include "tests/unit/escape/expect_bindings.h"
 
 namespace {
 
 using escape::Step;
-
-const std::vector<escape::Binding>& bindings() { return escape::EscapeStage::bindings(st3tables::tables()); }
 
 // Every zone and button of the stage, each bound once, with whether its handler waits.
 TEST(St3Tables, BindsEveryZoneOnceWithItsKind) {
@@ -46,17 +45,7 @@ TEST(St3Tables, BindsEveryZoneOnceWithItsKind) {
     for (const char* n : waiting) expected[n] = true;
     ASSERT_EQ(expected.size(), 102u);
 
-    std::map<std::string, int> seen;
-    for (const auto& b : bindings()) {
-        ++seen[b.name];
-        auto it = expected.find(b.name);
-        if (it == expected.end()) {
-            ADD_FAILURE() << "bound but not a zone of the stage: " << b.name;
-            continue;
-        }
-        EXPECT_EQ(b.coroutine, it->second) << b.name;
-    }
-    for (const auto& [name, coroutine] : expected) EXPECT_EQ(seen[name], 1) << name;
+    frametest::expectBindings(st3tables::tables(), expected);
 }
 
 TEST(St3Tables, EveryTextOfStepsReads) {

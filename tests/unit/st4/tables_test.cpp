@@ -8,6 +8,7 @@
 #include "stages/escape/steps.h"
 #include "stages/st4/st4.h"
 #include "stages/st4/tables.h"
+#include "tests/unit/escape/expect_bindings.h"
 
 namespace {
 
@@ -47,17 +48,7 @@ TEST(St4Tables, BindsEveryZoneOnceWithItsKind) {
     for (const char* n : waiting) expected[n] = true;
     ASSERT_EQ(expected.size(), 104u);
 
-    std::map<std::string, int> seen;
-    for (const auto& b : escape::EscapeStage::bindings(tables())) {
-        ++seen[b.name];
-        auto it = expected.find(b.name);
-        if (it == expected.end()) {
-            ADD_FAILURE() << "bound but not a zone of the stage: " << b.name;
-            continue;
-        }
-        EXPECT_EQ(b.coroutine, it->second) << b.name;
-    }
-    for (const auto& [name, coroutine] : expected) EXPECT_EQ(seen[name], 1) << name;
+    frametest::expectBindings(tables(), expected);
 }
 
 TEST(St4Tables, TheValveStepsRead) { EXPECT_EQ(escape::parse(st4tables::valve().right).error, ""); }

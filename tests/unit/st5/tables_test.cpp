@@ -6,6 +6,7 @@
 #include "stages/escape/stage.h"
 #include "stages/escape/steps.h"
 #include "stages/st5/tables.h"
+#include "tests/unit/escape/expect_bindings.h"
 
 namespace {
 
@@ -39,17 +40,7 @@ TEST(St5Tables, BindsEveryZoneOnceWithItsKind) {
     for (const char* n : waiting) expected[n] = true;
     ASSERT_EQ(expected.size(), 100u);
 
-    std::map<std::string, int> seen;
-    for (const auto& b : escape::EscapeStage::bindings(st5tables::tables())) {
-        ++seen[b.name];
-        auto it = expected.find(b.name);
-        if (it == expected.end()) {
-            ADD_FAILURE() << "bound but not a zone of the stage: " << b.name;
-            continue;
-        }
-        EXPECT_EQ(b.coroutine, it->second) << b.name;
-    }
-    for (const auto& [name, coroutine] : expected) EXPECT_EQ(seen[name], 1) << name;
+    frametest::expectBindings(st5tables::tables(), expected);
 }
 
 // The seconds a list waits before it reaches a step of kind `k` named `name`, through branches.
