@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <pugixml.hpp>
 #include <string>
 
 #include "stages/escape/dial.h"
@@ -73,6 +74,32 @@ TEST(St4Tables, DialFacesFollowInTheirOrder) {
     EXPECT_EQ(escape::dialFace(tables().dialLocks[2], 16, 6), "lock_o_16_6");
     EXPECT_EQ(escape::confirmButton(tables().dialLocks[2]), "btn_input_11");
     EXPECT_EQ(escape::lockView(tables().dialLocks[2]), "lock_11");
+}
+
+// The hint ids the stage sets, each with whether it offers the third level, and each with its
+// three levels in the server's hint document.
+TEST(St4Tables, HintIdsAndTheirThirdLevel) {
+    std::map<std::string, bool> ids;
+    auto collect = [&](const char* text) {
+        escape::forEachStep(escape::parse(text).steps, [&](const escape::Step& s) {
+            if (s.kind == escape::Step::HintId) ids[s.name] = s.level3;
+        });
+    };
+    for (const auto& t : escape::stepTexts(tables())) collect(t.text);
+    collect(st4tables::valve().right);
+    const std::map<std::string, bool> expected = {{"5001", false}, {"5002", false}, {"5003", true}, {"5004", false},
+                                                  {"5005", false}, {"5006", true},  {"5007", true}};
+    EXPECT_EQ(ids, expected);
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((std::string(PORUMEA_SOURCE_DIR) + "/server/docs/hints.xml").c_str()));
+    for (const auto& [id, level3] : expected) {
+        const auto h = doc.child("hints").find_node([&](const pugi::xml_node& n) {
+            return std::string(n.name()) == "ヒント" && n.attribute("項目").value() == id;
+        });
+        ASSERT_TRUE(h) << id;
+        for (const char* level : {"ヒント1", "ヒント2", "ヒント3"}) EXPECT_STRNE(h.attribute(level).value(), "") << id;
+    }
 }
 
 }  // namespace
