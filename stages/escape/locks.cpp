@@ -113,13 +113,18 @@ plat::Routine EscapeStage::confirm(const DialLock& lock) {
             co_return;
         }
     }
+    std::vector<std::string> off{confirmButton(lock), lockOpener(lock)};
+    off.insert(off.end(), lock.alsoOff.begin(), lock.alsoOff.end());
+    co_await rightAnswer(lock.key, off, lock.opening, lock.waits, lock.after);
+}
+
+plat::Routine EscapeStage::rightAnswer(const char* key, std::vector<std::string> off, const Opening& opening,
+                                       const LockWaits& waits, const char* after) {
     GameEnv::se再生("true");
-    GameStat::set状態(lock.key, true);
+    GameStat::set状態(key, true);
     on("閉じるボタン", false);
-    on(confirmButton(lock), false);
-    on(lockOpener(lock), false);
-    for (const char* z : lock.alsoOff) on(z, false);
-    co_await opened(lock.opening, lock.waits, lock.after);
+    for (const std::string& z : off) on(z, false);
+    co_await opened(opening, waits, after);
 }
 
 plat::Routine EscapeStage::opened(const Opening& opening, const LockWaits& waits, const char* after) {
@@ -229,12 +234,8 @@ plat::Routine EscapeStage::confirm(const ToggleLock& lock) {
             co_return;
         }
     }
-    GameEnv::se再生("true");
-    GameStat::set状態(lock.key, true);
-    on("閉じるボタン", false);
-    on(confirmButton(lock), false);
-    on(lockOpener(lock), false);
-    co_await opened(lock.opening, lock.waits, lock.after);
+    std::vector<std::string> off{confirmButton(lock), lockOpener(lock)};
+    co_await rightAnswer(lock.key, off, lock.opening, lock.waits, lock.after);
 }
 
 void EscapeStage::arrowEntry(const ArrowLock& lock) {

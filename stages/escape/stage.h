@@ -103,6 +103,9 @@ public:
     void startAction(const std::string& name);
 
 private:
+    // A confirmed right answer: "true", the key, the close button and `off` off, then `opened`.
+    plat::Routine rightAnswer(const char* key, std::vector<std::string> off, const Opening& opening,
+                              const LockWaits& waits, const char* after);
     // A right answer's end: the waits, the close-up closed, the opening, the after-steps.
     plat::Routine opened(const Opening& opening, const LockWaits& waits, const char* after);
 

@@ -14,6 +14,16 @@ std::string Items::picture(std::string_view name) const {
     return "Images/Stage/" + std::string(folder) + "/itm_" + std::string(picture);
 }
 
+std::string restartSteps(std::span<const RestartArea> areas, std::string_view area) {
+    for (const RestartArea& a : areas) {
+        if (area != a.area) continue;
+        std::string s;
+        for (const char* k : a.falseKeys) s += std::string("unset ") + k + "; ";
+        return s + "set " + a.trueKey;
+    }
+    return "";
+}
+
 std::vector<StepText> stepTexts(const StageTables& t) {
     std::vector<StepText> out;
     auto add = [&](std::string where, const char* text) {

@@ -123,6 +123,15 @@ struct RestartRow {
     const char* view;
 };
 
+// What a game over in an area writes: `falseKeys` false, in order, then `trueKey` true.
+struct RestartArea {
+    const char* area;
+    std::vector<const char*> falseKeys;
+    const char* trueKey;
+};
+// The steps that write an area's restart keys ("" for an area not in the list).
+std::string restartSteps(std::span<const RestartArea> areas, std::string_view area);
+
 struct Replay {
     const char* start;  // the first hint, the music and the first view, in the stage's order
     std::span<const ReplayRule> rules;

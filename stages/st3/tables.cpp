@@ -287,15 +287,7 @@ std::string attackSteps(const Trap& t, const char* attack, const char* run, int 
 
 std::span<const RestartArea> restartAreas() { return kAreas; }
 
-std::string restartSteps(std::string_view area) {
-    for (const RestartArea& a : kAreas) {
-        if (area != a.area) continue;
-        std::string s;
-        for (const char* k : a.falseKeys) s += std::string("unset ") + k + "; ";
-        return s + "set " + a.trueKey;
-    }
-    return "";
-}
+std::string restartSteps(std::string_view area) { return escape::restartSteps(kAreas, area); }
 
 std::string trapSteps(const Trap& t) {
     std::string fatal = attackSteps(t, t.attack, t.run, t.gameOver);

@@ -12,11 +12,7 @@
 namespace st3tables {
 
 // The areas whose restart keys a game over writes.
-struct RestartArea {
-    const char* area;
-    std::vector<const char*> falseKeys;  // written false, in order
-    const char* trueKey;
-};
+using RestartArea = escape::RestartArea;
 std::span<const RestartArea> restartAreas();
 // The steps that write an area's restart keys ("" for an unknown area).
 std::string restartSteps(std::string_view area);

@@ -222,12 +222,7 @@ const escape::ReplayRule kReplay[] = {
 };
 
 // What a game over in an area writes: the keys the replay tests before its own false, its own true.
-struct RestartArea {
-    const char* area;
-    std::vector<const char*> falseKeys;
-    const char* trueKey;
-};
-const RestartArea kAreas[] = {
+const escape::RestartArea kAreas[] = {
     {"ex01", {}, "ex1_err"},
     {"ex02", {"ex1_err"}, "ex2_err"},
     {"ex03", {"ex1_err", "ex2_err"}, "ex3_err"},
@@ -253,15 +248,7 @@ const Rows& stepRows() {
 
 std::span<const Guard> guards() { return kGuards; }
 
-std::string restartSteps(std::string_view area) {
-    for (const RestartArea& a : kAreas) {
-        if (area != a.area) continue;
-        std::string s;
-        for (const char* k : a.falseKeys) s += std::string("unset ") + k + "; ";
-        return s + "set " + a.trueKey;
-    }
-    return "";
-}
+std::string restartSteps(std::string_view area) { return escape::restartSteps(kAreas, area); }
 
 // The marker is read once, at the tap: a use that changes it meanwhile does not stop the trap.
 std::string guardSteps(const Guard& g) {
