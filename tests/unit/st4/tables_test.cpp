@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <pugixml.hpp>
 #include <string>
 
 #include "stages/escape/dial.h"
@@ -10,6 +9,7 @@
 #include "stages/st4/st4.h"
 #include "stages/st4/tables.h"
 #include "tests/unit/escape/expect_bindings.h"
+#include "tests/unit/escape/hint_ids.h"
 
 namespace {
 
@@ -79,27 +79,12 @@ TEST(St4Tables, DialFacesFollowInTheirOrder) {
 // The hint ids the stage sets, each with whether it offers the third level, and each with its
 // three levels in the server's hint document.
 TEST(St4Tables, HintIdsAndTheirThirdLevel) {
-    std::map<std::string, bool> ids;
-    auto collect = [&](const char* text) {
-        escape::forEachStep(escape::parse(text).steps, [&](const escape::Step& s) {
-            if (s.kind == escape::Step::HintId) ids[s.name] = s.level3;
-        });
-    };
-    for (const auto& t : escape::stepTexts(tables())) collect(t.text);
-    collect(st4tables::valve().right);
+    std::map<std::string, bool> ids = frametest::hintIds(tables());
+    frametest::collectHintIds(st4tables::valve().right, ids);
     const std::map<std::string, bool> expected = {{"5001", false}, {"5002", false}, {"5003", true}, {"5004", false},
                                                   {"5005", false}, {"5006", true},  {"5007", true}};
     EXPECT_EQ(ids, expected);
-
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((std::string(PORUMEA_SOURCE_DIR) + "/server/docs/hints.xml").c_str()));
-    for (const auto& [id, level3] : expected) {
-        const auto h = doc.child("hints").find_node([&](const pugi::xml_node& n) {
-            return std::string(n.name()) == "ヒント" && n.attribute("項目").value() == id;
-        });
-        ASSERT_TRUE(h) << id;
-        for (const char* level : {"ヒント1", "ヒント2", "ヒント3"}) EXPECT_STRNE(h.attribute(level).value(), "") << id;
-    }
+    frametest::expectHintLevels(expected);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "stages/escape/steps.h"
 #include "stages/st5/tables.h"
 #include "tests/unit/escape/expect_bindings.h"
+#include "tests/unit/escape/hint_ids.h"
 
 namespace {
 
@@ -107,6 +108,15 @@ TEST(St5Tables, LockAnswersAreTheirOwnParts) {
     EXPECT_EQ(escape::cellPicture(t.toggleLocks[0], 3), "lock_c_3");
     EXPECT_EQ(escape::lockOpener(t.dialLocks[1]), "透明_input_ex03");
     EXPECT_EQ(escape::confirmButton(t.dialLocks[1]), "btn_input_ex3");
+}
+
+// Every hint update of the stage offers all three levels, and each id has them in the hint document.
+TEST(St5Tables, HintIdsOfferAllThreeLevels) {
+    const std::map<std::string, bool> ids = frametest::hintIds(st5tables::tables());
+    const std::map<std::string, bool> expected = {
+        {"6001", true}, {"6002", true}, {"6003", true}, {"6004", true}, {"6005", true}};
+    EXPECT_EQ(ids, expected);
+    frametest::expectHintLevels(ids);
 }
 
 }  // namespace
