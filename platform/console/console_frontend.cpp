@@ -187,7 +187,7 @@ ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
             return Reply::Continue;
         }
         // The list may be behind the screen: what counts is what a tap reaches now.
-        const auto now = frontend::tappables(engine_);
+        const auto now = frontend::summarise(engine_).tappables;
         auto live = std::find_if(now.begin(), now.end(), [&](const frontend::Tappable& t) { return same(t, it->tappable); });
         if (live == now.end()) {
             out_ << n << " (" << label(it->tappable, names_) << ") cannot be tapped at the moment; wait a little"

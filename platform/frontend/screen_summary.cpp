@@ -67,7 +67,8 @@ std::vector<Tappable> tappables(Engine& engine) {
             const ScreenPoint centre{r.cx(), r.cy()};
             if (engine.hitTest(centre).button != b) return;
             const Appearance look = lookOf(n);
-            Tappable t{n.name(), "", look.caption.empty() ? captionOf(n) : look.caption, look.icon, look.mark, "", centre};
+            Tappable t{n.name(), "", look.caption.empty() ? captionOf(n) : look.caption, look.icon, look.mark, "", centre,
+                       look.caption.empty()};
             if (auto* image = n.getComponent<Image>(); image && image->sprite) t.picture = pictureLabel(image->sprite->path);
             out.push_back(std::move(t));
         },
@@ -140,7 +141,8 @@ ScreenSummary summarise(Engine& engine) {
     }
     // A button's own label is told with the button, not again among the texts.
     std::erase_if(s.texts, [&](const std::string& t) {
-        return std::any_of(s.tappables.begin(), s.tappables.end(), [&](const Tappable& b) { return b.caption == t; });
+        return std::any_of(s.tappables.begin(), s.tappables.end(),
+                           [&](const Tappable& b) { return b.labelled && b.caption == t; });
     });
     return s;
 }

@@ -18,6 +18,7 @@ struct Tappable {
     // A short text drawn beneath it within its rect: what it shows now (a dial's digit).
     std::string value;
     ScreenPoint centre;
+    bool labelled = false;  // its caption is a text drawn on it (a label), not its look's
     bool operator==(const Tappable& o) const {
         return name == o.name && picture == o.picture && caption == o.caption && icon == o.icon && mark == o.mark &&
                value == o.value && centre.x == o.centre.x && centre.y == o.centre.y;
