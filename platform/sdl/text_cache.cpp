@@ -57,52 +57,43 @@ TTF_Font* TextCache::font(const std::string& file, int pixelSize) {
     return f;
 }
 
+TextCache::Rendered TextCache::cached(const Key& key, const std::function<SDL_Surface*()>& render) {
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.used = true;
+        return it->second.r;
+    }
+    Entry e;
+    if (SDL_Surface* s = render()) {
+        e.r.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        e.r.w = s->w;
+        e.r.h = s->h;
+        SDL_FreeSurface(s);
+        if (e.r.texture) SDL_SetTextureBlendMode(e.r.texture, SDL_BLENDMODE_BLEND);
+    }
+    entries_[key] = e;
+    return e.r;
+}
+
 TextCache::Rendered TextCache::get(const std::string& text, int pixelSize, int wrapWidth, Face face) {
     if (!usable_ || text.empty()) return {};
     pixelSize = std::clamp(pixelSize, 4, 400);
     wrapWidth = std::max(wrapWidth, 0);
     const bool latin = face == Face::Label && !labelFontFile_.empty() &&
                        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    auto key = std::make_tuple(text, pixelSize, wrapWidth, latin ? 1 : 0);
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.used = true;
-        return it->second.r;
-    }
-    Entry e;
-    if (TTF_Font* f = font(latin ? labelFontFile_ : fontFile_, pixelSize)) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<Uint32>(wrapWidth));
-        if (s) {
-            e.r.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            e.r.w = s->w;
-            e.r.h = s->h;
-            SDL_FreeSurface(s);
-            if (e.r.texture) SDL_SetTextureBlendMode(e.r.texture, SDL_BLENDMODE_BLEND);
-        }
-    }
-    entries_[key] = e;
-    return e.r;
+    return cached({text, pixelSize, wrapWidth, latin ? 1 : 0}, [&]() -> SDL_Surface* {
+        TTF_Font* f = font(latin ? labelFontFile_ : fontFile_, pixelSize);
+        return f ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                  static_cast<Uint32>(wrapWidth))
+                 : nullptr;
+    });
 }
 
 TextCache::Rendered TextCache::icon(const std::string& emoji) {
     if (!usable_ || emojiFontFile_.empty() || emoji.empty()) return {};
-    auto key = std::make_tuple(emoji, kEmojiSize, 0, 2);
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.used = true;
-        return it->second.r;
-    }
-    Entry e;
-    if (TTF_Font* f = font(emojiFontFile_, kEmojiSize)) {
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, emoji.c_str(), SDL_Color{255, 255, 255, 255})) {
-            e.r.texture = SDL_CreateTextureFromSurface(renderer_, s);
-            e.r.w = s->w;
-            e.r.h = s->h;
-            SDL_FreeSurface(s);
-            if (e.r.texture) SDL_SetTextureBlendMode(e.r.texture, SDL_BLENDMODE_BLEND);
-        }
-    }
-    entries_[key] = e;
-    return e.r;
+    return cached({emoji, kEmojiSize, 0, 2}, [&]() -> SDL_Surface* {
+        TTF_Font* f = font(emojiFontFile_, kEmojiSize);
+        return f ? TTF_RenderUTF8_Blended(f, emoji.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
+    });
 }
 
 void TextCache::endFrame() {

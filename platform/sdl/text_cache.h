@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace plat::sdl {
@@ -46,7 +48,11 @@ private:
     std::string fontFile_, labelFontFile_, emojiFontFile_;
     bool usable_ = false;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, int, int>, Entry> entries_;
+    // Text, pixel size, wrap width, face (0 game, 1 label, 2 emoji).
+    using Key = std::tuple<std::string, int, int, int>;
+    // The texture for key, rendered by render at its first use.
+    Rendered cached(const Key& key, const std::function<SDL_Surface*()>& render);
+    std::map<Key, Entry> entries_;
 };
 
 }  // namespace plat::sdl
