@@ -193,10 +193,10 @@ class Scene:
         self.out(depth + 1, "rect " + rect)
         self.scene_object(depth + 1, o)
         self.out(depth + 1, "Image picture=Images/Stage/%s/%s" % (self.i.scene, name))
-        if name in self.i.looks or not default_look:
+        if name in self.i.looks or not (default_look or self.shown_by(name)):
             self.look(depth + 1, name)
         else:
-            self.out(depth + 1, "Look " + default_look)
+            self.out(depth + 1, "Look " + (default_look or self.shown_by(name)))
         if text is not None:
             self.out(depth + 1, "node %s_text" % name)
             self.out(depth + 2, "Text text=%s%s" % (quote(text), " size=%d" % size if size else ""))
@@ -226,6 +226,17 @@ class Scene:
             if label_rect:
                 self.out(depth + 2, "rect " + label_rect)
             self.out(depth + 2, "Text text=%s" % quote(caption))
+
+    def shown_by(self, name):
+        """A picture without a look of its own shows what the zone over it is: the thing to pick
+        up ("透明_" and its name) or the lock whose lid it is (the opener placed by it)."""
+        zone = "透明_" + name
+        if zone in self.i.looks:
+            return self.i.looks[zone]
+        for o in self.objects:
+            if o.get("near") == name and o["name"] in self.i.looks:
+                return self.i.looks[o["name"]]
+        return None
 
     def caption_of(self, name):
         """A view's caption: its caption line, else its look's caption; None without either."""
