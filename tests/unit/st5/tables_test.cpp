@@ -110,6 +110,21 @@ TEST(St5Tables, LockAnswersAreTheirOwnParts) {
     EXPECT_EQ(escape::confirmButton(t.dialLocks[1]), "btn_input_ex3");
 }
 
+// The clear zone shows the all-clear screen with the stage's music still playing.
+TEST(St5Tables, TheClearLeavesTheMusicPlaying) {
+    const escape::StepRow* clear = nullptr;
+    for (const auto& r : st5tables::tables().stepRows)
+        if (std::string_view(r.zone) == "透明_オールクリア") clear = &r;
+    ASSERT_NE(clear, nullptr);
+    bool stops = false, allClear = false;
+    escape::forEachStep(escape::parse(clear->steps).steps, [&](const Step& s) {
+        stops |= s.kind == Step::StopMusic;
+        allClear |= s.kind == Step::Screen && s.name == "allclear";
+    });
+    EXPECT_FALSE(stops);
+    EXPECT_TRUE(allClear);
+}
+
 // Every hint update of the stage offers all three levels, and each id has them in the hint document.
 TEST(St5Tables, HintIdsOfferAllThreeLevels) {
     const std::map<std::string, bool> ids = frametest::hintIds(st5tables::tables());
