@@ -4,8 +4,8 @@
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   message(FATAL_ERROR "PORUMEA_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
 endif()
-# The function sanitizer of clang 14 reports the resume and destroy calls of every coroutine
-# frame as calls through a wrong function type; the other checks stay on.
+# Clang 14 cannot build a coroutine with the function sanitizer's prologue data ("Cannot
+# represent a difference across sections"), so that one check is off; the others stay on.
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
                     -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 add_link_options(-fsanitize=address,undefined)
