@@ -141,6 +141,13 @@ bool SceneManager::requestLoad(std::string_view nameOrPath, bool additive) {
         Log::error("scene not found: " + std::string(nameOrPath));
         return false;
     }
+    // The same load asked for again before the frame's end is that one load. Otherwise every
+    // component of a scene that asks for a scene as it wakes would add one copy each, and a
+    // scene that is asked for by its own copies would multiply with every frame.
+    for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
+        if (it->kind == Pending::Load && it->path == e->desc->path && it->additive == additive) return true;
+        if (it->path == e->desc->path || (it->kind == Pending::Load && !it->additive)) break;
+    }
     pending_.push_back({Pending::Load, e->desc->path, additive});
     return true;
 }

@@ -55,7 +55,8 @@ public:
     std::vector<std::string> knownScenes() const;
     std::optional<std::string> nameOfBuild(int build) const;
 
-    // Requests, applied by applyPending at the end of the frame.
+    // Requests, applied by applyPending at the end of the frame. A load that is already asked
+    // for, with nothing after it that would undo it, is not asked for twice.
     bool requestLoad(std::string_view nameOrPath, bool additive);
     bool requestLoad(int build, bool additive);
     bool requestUnload(std::string_view nameOrPath);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -167,6 +168,47 @@ TEST_F(SceneRegistry, RequestsFromCreationHooksWaitForTheNextFrame) {
     engine.step();
     EXPECT_TRUE(scenes().isLoaded("st0"));
     EXPECT_THAT(journal(), ElementsAre("chain.awake@1", "st0.awake@2"));
+}
+
+// Scene data whose components each add their own scene as they wake: one more copy a frame,
+// not one per component and copy.
+TEST_F(SceneRegistry, TheSameLoadAskedForTwiceBeforeTheFrameEndsLoadsOnce) {
+    class AddsItsScene : public plat::Component {
+    public:
+        void awake() override { plat::Engine::current()->scenes().requestLoad("echo", true); }
+    };
+    plat::ComponentRegistry::instance().add<AddsItsScene>("AddsItsScene");
+    addScene("scene echo\nnode a\n  AddsItsScene\nnode b\n  AddsItsScene\n  AddsItsScene\n", "echo.scene");
+    scenes().loadNow("echo", true);
+    engine.runFrames(6);
+    size_t copies = 0;
+    for (const auto& s : scenes().scenes()) copies += s->name() == "echo" ? 1 : 0;
+    EXPECT_EQ(copies, 7u);
+}
+
+// What comes between two requests for a scene decides whether the second one still counts.
+TEST_F(SceneRegistry, ALoadAskedForAgainAfterWhatUndoesItLoadsAgain) {
+    struct Case {
+        const char* between;
+        bool titleAddedTwice;
+    };
+    const Case cases[] = {{"", false}, {"unload title", true}, {"replace with st0", true}, {"add st0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.between);
+        const std::string between = c.between;
+        scenes().loadNow("gameenv", false);
+        if (between == "unload title") scenes().loadNow("title", true);
+        journal().clear();
+        scenes().requestLoad("title", true);
+        if (between == "unload title") scenes().requestUnload("title");
+        if (between == "replace with st0") scenes().requestLoad("st0", false);
+        if (between == "add st0") scenes().requestLoad("st0", true);
+        scenes().requestLoad("title", true);
+        engine.step();
+        const auto titles = std::count_if(journal().begin(), journal().end(),
+                                          [](const std::string& line) { return line.starts_with("title.awake@"); });
+        EXPECT_EQ(titles, c.titleAddedTwice ? 2 : 1);
+    }
 }
 
 // A copy that puts itself away on creation: nothing after it on its node, and none of its
