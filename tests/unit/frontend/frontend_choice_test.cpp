@@ -18,6 +18,13 @@ TEST(FrontendChoice, FlagsAreTakenOutOfTheCommandLine) {
     EXPECT_EQ(loud, (std::vector<std::string>{"--data", "d"}));
     EXPECT_FALSE(c.verbose);
 
+    std::vector<std::string> shots{"--shots", "out", "--window"};
+    const auto withShots = porumea::takeFrontendFlags(shots);
+    EXPECT_EQ(withShots.shotsDir, "out");
+    EXPECT_EQ(shots, (std::vector<std::string>{}));
+    std::vector<std::string> bare{"--shots"};
+    EXPECT_FALSE(porumea::takeFrontendFlags(bare).error.empty());
+
     std::vector<std::string> both{"--window", "--console"};
     EXPECT_FALSE(porumea::takeFrontendFlags(both).error.empty());
     std::vector<std::string> twice{"--window", "--window"};
@@ -49,6 +56,17 @@ TEST(FrontendChoice, DisplayOptionsAndScriptsDecide) {
         {"--console with a script", Frontend::Console, false, true, ":0", nullptr, Frontend::Headless, true},
         {"--console with --headless", Frontend::Console, true, false, nullptr, nullptr, Frontend::Headless, true},
     };
+    // Screenshots are a script's in a window.
+    for (bool windowScript : {true, false}) {
+        porumea::Options o;
+        o.script = "x.play";
+        porumea::FrontendChoice asked;
+        asked.asked = windowScript ? Frontend::Window : Frontend::Auto;
+        asked.shotsDir = "out";
+        std::string error;
+        porumea::chooseFrontend(asked, o, ":0", nullptr, error);
+        EXPECT_EQ(error.empty(), windowScript) << error;
+    }
     for (const auto& c : cases) {
         porumea::Options o;
         o.headless = c.headless;
