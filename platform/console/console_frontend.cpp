@@ -113,8 +113,10 @@ void ConsoleFrontend::printAll(const frontend::ScreenSummary& s) {
             while (!names_ && j < on.size() && on[j]->number == on[j - 1]->number + 1 &&
                    label(on[j]->tappable, false) == said)
                 ++j;
-            if (j - i > 1) out += "  " + std::to_string(on[i]->number) + "-" + std::to_string(on[j - 1]->number) + "  " + said + "\n";
-            else out += line(*on[i]) + "\n";
+            if (j - i > 1)
+                out += "  " + std::to_string(on[i]->number) + "-" + std::to_string(on[j - 1]->number) + "  " + said + "\n";
+            else
+                out += line(*on[i]) + "\n";
             i = j;
         }
     }
