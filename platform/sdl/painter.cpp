@@ -144,7 +144,10 @@ void Painter::look(const frontend::DrawItem& item) {
         const float captionH = item.caption.empty() ? 0.f : std::clamp(r.h * 0.26f, 16.f, 40.f);
         const float side = std::min({r.w * 0.8f, (r.h - captionH) * 0.86f, 160.f});
         const frontend::ScreenRect area{r.x, r.y, r.w, r.h - captionH};
-        icon(item.icon, {area.cx() - side / 2, area.cy() - side / 2, side, side}, alpha);
+        // A zone much taller than its icon lies over other things (a page of text): the icon
+        // sits at its foot, by the caption.
+        const float top = area.h > 2.5f * side ? area.y + area.h - side - 4 : area.cy() - side / 2;
+        icon(item.icon, {area.cx() - side / 2, top, side, side}, alpha);
         if (captionH > 0)
             text(item.caption, {r.x, r.y + r.h - captionH - 2, r.w, captionH}, ink, captionH * 0.72f, true, true);
     } else if (!item.caption.empty()) {
