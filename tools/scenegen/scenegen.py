@@ -211,7 +211,7 @@ class Scene:
         self.out(depth + 1, "Button")
         caption = self.i.captions.get(name) or self.opened_caption(o) or o.get("caption", "")
         look = self.i.looks.get(name)
-        if look is None and o.get("role") == "close-up":
+        if look is None and self.opened_caption(o):
             # Without a look of its own, it shows the icon of the close-up it opens.
             m = re.search(r"(?:^|\s)(icon=\S+)", self.i.looks.get("up_" + o.get("caption", ""), ""))
             look = m.group(1) if m else None
@@ -246,10 +246,9 @@ class Scene:
         return m.group(1).strip('"') if m else None
 
     def opened_caption(self, o):
-        """A zone that opens a close-up is called what the close-up is called."""
-        if o.get("role") != "close-up":
-            return None
-        return self.caption_of("up_" + o.get("caption", ""))
+        """A zone that opens a close-up (its default caption names one) is called what the
+        close-up is called."""
+        return self.caption_of("up_" + o.get("caption", "")) if o.get("caption") else None
 
     def look(self, depth, name):
         if name in self.i.looks:
