@@ -82,19 +82,14 @@ std::vector<Tappable> tappables(Engine& engine) {
 
 namespace {
 
+bool holds(const ScreenRect& r, float x, float y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
+
 // Something painted later over the middle of a text, opaque enough to hide it: the close-up
-// over a room, a full-screen ad.
-bool covered(const std::vector<DrawItem>& items, size_t label) {
-    const ScreenRect& r = items[label].rect;
-    const float x = r.cx(), y = r.cy();
-    for (size_t j = label + 1; j < items.size(); ++j) {
-        const DrawItem& o = items[j];
-        const bool solid = o.kind == DrawItem::Fill || o.kind == DrawItem::Placeholder || o.kind == DrawItem::Picture ||
-                           o.kind == DrawItem::AdFullScreen;
-        if (solid && o.color.a >= 0.85f && x >= o.rect.x && x <= o.rect.x + o.rect.w && y >= o.rect.y &&
-            y <= o.rect.y + o.rect.h)
-            return true;
-    }
+// over a room, a full-screen ad. `solids` are the indices of such paint on screen, in order.
+bool covered(const std::vector<DrawItem>& items, const std::vector<size_t>& solids, size_t label) {
+    const float x = items[label].rect.cx(), y = items[label].rect.cy();
+    for (auto it = std::upper_bound(solids.begin(), solids.end(), label); it != solids.end(); ++it)
+        if (holds(items[*it].rect, x, y)) return true;
     return false;
 }
 
@@ -103,14 +98,15 @@ size_t codePoints(const std::string& s) {
 }
 
 // The tappable whose zone lies over a text: drawn after it, its rect holding the text's centre;
-// the topmost such one. Null when there is none.
-Tappable* zoneOver(std::vector<Tappable>& tappables, const std::vector<DrawItem>& items, size_t label) {
+// the topmost such one. Null when there is none. `zones` are the indices of tap targets' paint
+// on screen, in order.
+Tappable* zoneOver(std::vector<Tappable>& tappables, const std::vector<DrawItem>& items,
+                   const std::vector<size_t>& zones, size_t label) {
     const float x = items[label].rect.cx(), y = items[label].rect.cy();
     Tappable* found = nullptr;
-    for (size_t j = label + 1; j < items.size(); ++j) {
-        const DrawItem& z = items[j];
-        if (!z.tappable || !z.node || !(x >= z.rect.x && x <= z.rect.x + z.rect.w && y >= z.rect.y && y <= z.rect.y + z.rect.h))
-            continue;
+    for (auto it = std::upper_bound(zones.begin(), zones.end(), label); it != zones.end(); ++it) {
+        const DrawItem& z = items[*it];
+        if (!holds(z.rect, x, y)) continue;
         for (auto& t : tappables)
             if (t.name == z.node->name() && t.centre.x == z.rect.cx() && t.centre.y == z.rect.cy()) found = &t;
     }
@@ -124,14 +120,23 @@ ScreenSummary summarise(Engine& engine) {
     s.scenes = loadedSceneNames(engine);
     s.tappables = tappables(engine);
     const std::vector<DrawItem> items = collectDrawList(engine);
+    std::vector<size_t> solids, zones;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& o = items[i];
+        if (!o.rect.intersectsScreen()) continue;
+        const bool solid = o.kind == DrawItem::Fill || o.kind == DrawItem::Placeholder || o.kind == DrawItem::Picture ||
+                           o.kind == DrawItem::AdFullScreen;
+        if (solid && o.color.a >= 0.85f) solids.push_back(i);
+        if (o.tappable && o.node) zones.push_back(i);
+    }
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        if (item.kind == DrawItem::Label && item.rect.intersectsScreen() && !covered(items, i)) {
+        if (item.kind == DrawItem::Label && item.rect.intersectsScreen() && !covered(items, solids, i)) {
             // What a zone lies over is what it is about: a short text (a dial's digit) is its
             // value, a longer one its caption when it has none (a riddle's picture).
             constexpr size_t kShort = 8;
             const std::string text = oneLine(item.text);
-            Tappable* zone = zoneOver(s.tappables, items, i);
+            Tappable* zone = zoneOver(s.tappables, items, zones, i);
             if (zone && codePoints(text) <= kShort && zone->value.empty()) zone->value = text;
             else if (zone && codePoints(text) > kShort && zone->caption.empty()) zone->caption = text;
             else s.texts.push_back(text);
