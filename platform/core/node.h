@@ -33,6 +33,7 @@ struct Box {
 };
 
 // Kinds of component the engine looks up on every tap or draw, found by a flag instead of a cast.
+// The class of a kind sets its flag, and names itself KindOwner, or getComponent casts after all.
 enum ComponentKind : unsigned {
     kKindGraphic = 1u << 0,
     kKindButton = 1u << 1,

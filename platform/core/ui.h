@@ -63,6 +63,7 @@ public:
 // strip of item cells that slides a page at a time).
 class Mask : public Component {
 public:
+    using KindOwner = Mask;
     static constexpr unsigned kKind = kKindMask;
     Mask() { addKind(kKind); }
 };

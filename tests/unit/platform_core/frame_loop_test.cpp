@@ -110,5 +110,24 @@ TEST_F(FrameLoop, UpdatesOfAFrameAreDecidedBeforeTheFirstRuns) {
                                               "hook.update@4", "late.update@4"}));
 }
 
+// Kinds found by their flag: the kind's own class, never a sibling subclass in its place.
+TEST_F(FrameLoop, ComponentLookupsByKindFindTheRightClass) {
+    load("scene kinds\nnode Canvas\n  Canvas\n  node n\n    Text text=a\n    Image\n    Button\n    Mask\n");
+    plat::Node& n = *node("n");
+    auto* text = n.getComponent<plat::Text>();
+    auto* image = n.getComponent<plat::Image>();
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(static_cast<plat::Graphic*>(text), static_cast<plat::Graphic*>(image));
+    EXPECT_EQ(n.getComponent<plat::Graphic>(), static_cast<plat::Graphic*>(text)) << "the first graphic";
+    EXPECT_NE(n.getComponent<plat::Button>(), nullptr);
+    EXPECT_NE(n.getComponent<plat::Mask>(), nullptr);
+    EXPECT_EQ(n.getComponent<plat::Canvas>(), nullptr);
+    EXPECT_NE(node("Canvas")->getComponent<plat::Canvas>(), nullptr);
+    std::vector<plat::Graphic*> graphics;
+    node("Canvas")->getComponentsInChildren(graphics);
+    EXPECT_EQ(graphics.size(), 2u);
+}
+
 }  // namespace
 }  // namespace coretest
