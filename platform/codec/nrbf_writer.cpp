@@ -16,15 +16,20 @@ public:
     void byte(uint8_t v) { out_ += static_cast<char>(v); }
     void int32(int32_t v) {
         const auto u = static_cast<uint32_t>(v);
-        for (int shift = 0; shift < 32; shift += 8) byte(static_cast<uint8_t>(u >> shift));
+        const char le[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
+                            static_cast<char>(u >> 24)};
+        out_.append(le, 4);
     }
     void text(std::string_view s) {
+        char prefix[5];  // the length, 7 bits a byte
+        size_t used = 0;
         auto n = static_cast<uint32_t>(s.size());
         while (n >= 0x80) {
-            byte(static_cast<uint8_t>(n | 0x80));
+            prefix[used++] = static_cast<char>(n | 0x80);
             n >>= 7;
         }
-        byte(static_cast<uint8_t>(n));
+        prefix[used++] = static_cast<char>(n);
+        out_.append(prefix, used);
         out_ += s;
     }
     void reserve(size_t n) { out_.reserve(n); }
