@@ -17,9 +17,19 @@ std::string Items::picture(std::string_view name) const {
 std::string restartSteps(std::span<const RestartArea> areas, std::string_view area) {
     for (const RestartArea& a : areas) {
         if (area != a.area) continue;
+        std::vector<std::string> steps;
+        bool trueWritten = !*a.trueKey;
+        for (const char* k : a.falseKeys) {
+            if (!trueWritten && a.inKeyOrder && std::string_view(a.trueKey) < k) {
+                steps.push_back(std::string("set ") + a.trueKey);
+                trueWritten = true;
+            }
+            steps.push_back(std::string("unset ") + k);
+        }
+        if (!trueWritten) steps.push_back(std::string("set ") + a.trueKey);
         std::string s;
-        for (const char* k : a.falseKeys) s += std::string("unset ") + k + "; ";
-        return s + "set " + a.trueKey;
+        for (const std::string& step : steps) s += (s.empty() ? "" : "; ") + step;
+        return s;
     }
     return "";
 }

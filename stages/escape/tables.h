@@ -123,11 +123,14 @@ struct RestartRow {
     const char* view;
 };
 
-// What a game over in an area writes: `falseKeys` false, in order, then `trueKey` true.
+// What a game over in an area writes: `falseKeys` false, in order, then `trueKey` true ("" for
+// none). With `inKeyOrder` the true key is written in its place among the false keys, which are
+// then in ascending order.
 struct RestartArea {
     const char* area;
     std::vector<const char*> falseKeys;
     const char* trueKey;
+    bool inKeyOrder = false;
 };
 // The steps that write an area's restart keys ("" for an area not in the list).
 std::string restartSteps(std::span<const RestartArea> areas, std::string_view area);

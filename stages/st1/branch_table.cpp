@@ -35,7 +35,7 @@ std::string bucket() {
         "+{P}ani08; 1.3 s; +{P}ani09; ";
     const std::string fatal = "0.7 s; +{P}ani10; 1.3 s; open up_ex_04_holl_bucket_er00_ani11; off 閉じるボタン; 0.7 s; "
                               "+ex_04_holl_bucket_er00_ani12; 0.7 s; sound gun_gameover; +ex_04_holl_bucket_er00_ani13; "
-                              "0.5 s; " + gameOverStep(4, "透明_ゲームオーバー_3");
+                              "0.5 s; " + gameOverStep("ex04", "透明_ゲームオーバー_3");
     const std::string success = "1.3 s; sound progress; +{P}ani10; 0.5 s; on 移動_ex_04_左; on 透明_ex04_4; +ex_03_obj; "
                                 "on 透明_ex_03_gate; on 透明_ex_03_case_1; hint 2005 +3";
     return firstBranch({
@@ -60,7 +60,7 @@ std::string tower() {
         {"item z_itm_boomerang and not shown ex_05_obj",
          head("") + "+ex_05_tower_ani07; 1.5 s; open up_ex_05_right_mib; off 閉じるボタン; 0.5 s; +ex_05_right_mib_ani00; "
                     "0.5 s; +ex_05_right_mib_ani01; 0.5 s; sound gun_gameover; +ex_05_right_mib_ani01_2; 0.5 s; " +
-             gameOverStep(5, "透明_ゲームオーバー_52")},
+             gameOverStep("ex05", "透明_ゲームオーバー_52")},
         {"item z_itm_boomerang and shown ex_05_obj",
          head("set proc_Ex_23入力成功; ") + "sound progress; +ex_05_tower_ani07; 0.5 s; on 移動_ex_05_back; on 移動_ex_05_右; "
                                           "on 移動_ex_05_左; on 透明_ex05_4; on 透明_ex_05_gate"},
@@ -92,7 +92,7 @@ std::string fuse() {
         return out;
     };
     const std::string shot = "sound gun_gameover; +ex_06_wall_fuse_up_er01_ani09; 0.5 s; " +
-                             gameOverStep(6, "透明_ゲームオーバー_61");
+                             gameOverStep("ex06", "透明_ゲームオーバー_61");
     const std::string seen = "open up_ex_06_wall_fuse_up_er00_ani06; off 閉じるボタン; 0.7 s; " + shot;
     const std::string caught = "open up_ex_06_wall_fuse_up_er00_ani06; off 閉じるボタン; +ex_06_wall_fuse_up_er01_ani07; "
                                "2 s; +ex_06_wall_fuse_up_er01_ani08; 0.7 s; " + shot;
@@ -123,7 +123,7 @@ std::string radio() {
     };
     auto shot = [](const char* er, const char* zone) {
         return s("top up_ex_08_radio_up_") + er + "_ani12; off 閉じるボタン; 0.5 s; sound gun_gameover; +ex_08_radio_up_" + er +
-               "_ani12_1; 0.5 s; " + gameOverStep(8, zone);
+               "_ani12_1; 0.5 s; " + gameOverStep("ex08", zone);
     };
     return firstBranch({
         {"not proc_Ex_20入力成功 and not proc_Ex_21入力成功",

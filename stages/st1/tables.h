@@ -26,7 +26,7 @@ std::span<const escape::StepRow> oneTextRows();
 // a marker (the guard himself) is fatal every time.
 struct GuardTrap {
     const char* zone;
-    int area;
+    const char* area;  // "ex01"
     const char* marker;  // "" for a guard
     const char* spot;    // the spot's close-up; "" for a guard
     const char* error;   // the spot's error picture
@@ -37,9 +37,10 @@ struct GuardTrap {
 };
 std::span<const GuardTrap> guardTraps();
 
-// The game-over step of an area: its game-over zone on, its restart key true and the others
-// false, in ascending order.
-std::string gameOverStep(int area, const char* zone);
+// What a game over in each area writes to the restart keys, in ascending order.
+std::span<const escape::RestartArea> restartAreas();
+// The game-over step of an area: its game-over zone on, then its restart keys.
+std::string gameOverStep(const char* area, const char* zone);
 // The steps of one trap row.
 std::string trapSteps(const GuardTrap& t);
 

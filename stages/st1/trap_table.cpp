@@ -3,38 +3,47 @@
 namespace st1tables {
 
 static const GuardTrap kTraps[] = {
-    {"透明_ex01_1", 1, "ex_01_pole_ani07", "up_ex_01_box", "ex_01_box_er_ani00", "up_ex_01_mib",
+    {"透明_ex01_1", "ex01", "ex_01_pole_ani07", "up_ex_01_box", "ex_01_box_er_ani00", "up_ex_01_mib",
      {"ex_01_mib_ani00", "ex_01_mib_ani01", "ex_01_mib_ani02"}, "透明_ゲームオーバー_1"},
-    {"透明_ex01_2", 1, "ex_01_pole_ani07", "up_ex_01_gate", "ex_01_gate_er_ani00", "up_ex_01_mib",
+    {"透明_ex01_2", "ex01", "ex_01_pole_ani07", "up_ex_01_gate", "ex_01_gate_er_ani00", "up_ex_01_mib",
      {"ex_01_mib_ani00", "ex_01_mib_ani01", "ex_01_mib_ani02"}, "透明_ゲームオーバー_1"},
-    {"透明_ex01_3", 1, "", "", "", "up_ex_01_mib", {"ex_01_mib_ani00", "ex_01_mib_ani01", "ex_01_mib_ani02"},
+    {"透明_ex01_3", "ex01", "", "", "", "up_ex_01_mib", {"ex_01_mib_ani00", "ex_01_mib_ani01", "ex_01_mib_ani02"},
      "透明_ゲームオーバー_1", /*lateShot=*/true},
-    {"透明_ex03_1", 3, "ex_03_obj", "up_ex_03_case", "ex_03_case_er_ani00", "up_ex_03_mib",
+    {"透明_ex03_1", "ex03", "ex_03_obj", "up_ex_03_case", "ex_03_case_er_ani00", "up_ex_03_mib",
      {"ex_03_mib_ani00", "ex_03_mib_ani01", "ex_03_mib_ani02"}, "透明_ゲームオーバー_2"},
-    {"透明_ex03_2", 3, "", "", "", "up_ex_03_mib", {"ex_03_mib_ani00", "ex_03_mib_ani01", "ex_03_mib_ani02"},
+    {"透明_ex03_2", "ex03", "", "", "", "up_ex_03_mib", {"ex_03_mib_ani00", "ex_03_mib_ani01", "ex_03_mib_ani02"},
      "透明_ゲームオーバー_2"},
-    {"透明_ex03_3", 3, "ex_03_obj", "up_ex_03_gate", "ex_03_gate_er_ani00", "up_ex_03_mib",
+    {"透明_ex03_3", "ex03", "ex_03_obj", "up_ex_03_gate", "ex_03_gate_er_ani00", "up_ex_03_mib",
      {"ex_03_mib_ani00", "ex_03_mib_ani01", "ex_03_mib_ani02"}, "透明_ゲームオーバー_2"},
-    {"透明_ex05_1", 5, "", "", "", "up_ex_05_left_mib",
+    {"透明_ex05_1", "ex05", "", "", "", "up_ex_05_left_mib",
      {"ex_05_left_mib_ani00", "ex_05_left_mib_ani01", "ex_05_left_mib_ani02"}, "透明_ゲームオーバー_51"},
-    {"透明_ex05_2", 5, "", "", "", "up_ex_05_right_mib",
+    {"透明_ex05_2", "ex05", "", "", "", "up_ex_05_right_mib",
      {"ex_05_right_mib_ani00", "ex_05_right_mib_ani01", "ex_05_right_mib_ani01_2"}, "透明_ゲームオーバー_52"},
-    {"透明_ex05_4", 5, "ex_05_tower_ani07", "up_ex_05_gate", "ex_05_gate_er_ani00", "up_ex_05_left_mib",
+    {"透明_ex05_4", "ex05", "ex_05_tower_ani07", "up_ex_05_gate", "ex_05_gate_er_ani00", "up_ex_05_left_mib",
      {"ex_05_left_mib_ani00", "ex_05_left_mib_ani01", "ex_05_left_mib_ani02"}, "透明_ゲームオーバー_51"},
-    {"透明_ex07_1", 7, "", "", "", "up_ex_07_mib", {"ex_07_mib_ani00", "ex_07_mib_ani01", "ex_07_mib_ani01_2"},
+    {"透明_ex07_1", "ex07", "", "", "", "up_ex_07_mib", {"ex_07_mib_ani00", "ex_07_mib_ani01", "ex_07_mib_ani01_2"},
      "透明_ゲームオーバー_7"},
-    {"透明_ex07_2", 7, "ex_07_obj_01", "up_ex_07_box", "ex_07_box_er_ani00", "up_ex_07_mib",
+    {"透明_ex07_2", "ex07", "ex_07_obj_01", "up_ex_07_box", "ex_07_box_er_ani00", "up_ex_07_mib",
      {"ex_07_mib_ani00", "ex_07_mib_ani01", "ex_07_mib_ani01_2"}, "透明_ゲームオーバー_7"},
 };
 
 std::span<const GuardTrap> guardTraps() { return kTraps; }
 
-std::string gameOverStep(int area, const char* zone) {
-    std::string s = std::string("gameover ") + zone;
-    for (int k = 1; k <= 8; ++k) s += (k == area ? "; set ex" : "; unset ex") + std::to_string(k) + "_err";
-    // Areas 1 to 4 leave the ninth key as it is.
-    if (area >= 5) s += "; unset ex9_err";
-    return s;
+// Areas 1 to 4 leave the ninth key as it is; areas 2 and 9 have no traps.
+static const escape::RestartArea kAreas[] = {
+    {"ex01", {"ex2_err", "ex3_err", "ex4_err", "ex5_err", "ex6_err", "ex7_err", "ex8_err"}, "ex1_err", true},
+    {"ex03", {"ex1_err", "ex2_err", "ex4_err", "ex5_err", "ex6_err", "ex7_err", "ex8_err"}, "ex3_err", true},
+    {"ex04", {"ex1_err", "ex2_err", "ex3_err", "ex5_err", "ex6_err", "ex7_err", "ex8_err"}, "ex4_err", true},
+    {"ex05", {"ex1_err", "ex2_err", "ex3_err", "ex4_err", "ex6_err", "ex7_err", "ex8_err", "ex9_err"}, "ex5_err", true},
+    {"ex06", {"ex1_err", "ex2_err", "ex3_err", "ex4_err", "ex5_err", "ex7_err", "ex8_err", "ex9_err"}, "ex6_err", true},
+    {"ex07", {"ex1_err", "ex2_err", "ex3_err", "ex4_err", "ex5_err", "ex6_err", "ex8_err", "ex9_err"}, "ex7_err", true},
+    {"ex08", {"ex1_err", "ex2_err", "ex3_err", "ex4_err", "ex5_err", "ex6_err", "ex7_err", "ex9_err"}, "ex8_err", true},
+};
+
+std::span<const escape::RestartArea> restartAreas() { return kAreas; }
+
+std::string gameOverStep(const char* area, const char* zone) {
+    return std::string("gameover ") + zone + "; " + escape::restartSteps(kAreas, area);
 }
 
 std::string trapSteps(const GuardTrap& t) {

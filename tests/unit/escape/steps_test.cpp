@@ -101,4 +101,25 @@ TEST(Steps, EveryTableTextParses) {
     }
 }
 
+// The restart keys of an area, as written: in the row's order with the true key last, or in key
+// order with the true key in its place; an area without a true key only clears.
+TEST(Steps, RestartAreasWriteTheirKeysInTheirOrder) {
+    const escape::RestartArea areas[] = {
+        {"last", {"ex1_err", "ex4_err"}, "ex2_err"},
+        {"first", {"ex4_err", "ex5_err"}, "ex3_err", true},
+        {"middle", {"ex1_err", "ex4_err", "ex9_err"}, "ex5_err", true},
+        {"end", {"ex1_err", "ex4_err"}, "ex7_err", true},
+        {"none", {"ex3_err", "ex4_err"}, "", true},
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"last", "unset ex1_err; unset ex4_err; set ex2_err"},
+        {"first", "set ex3_err; unset ex4_err; unset ex5_err"},
+        {"middle", "unset ex1_err; unset ex4_err; set ex5_err; unset ex9_err"},
+        {"end", "unset ex1_err; unset ex4_err; set ex7_err"},
+        {"none", "unset ex3_err; unset ex4_err"},
+        {"elsewhere", ""},
+    };
+    for (const auto& [area, steps] : cases) EXPECT_EQ(escape::restartSteps(areas, area), steps) << area;
+}
+
 }  // namespace

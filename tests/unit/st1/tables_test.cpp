@@ -39,15 +39,17 @@ TEST(Stage1Tables, EveryTextReads) {
 // areas from 5 on also clear the ninth.
 TEST(Stage1Tables, TheGameOverStepRecordsOnlyItsArea) {
     struct Case {
+        const char* name;
         int area;
         const char* zone;
         bool clearsNinth;
     };
-    const Case cases[] = {{1, "透明_ゲームオーバー_1", false}, {3, "透明_ゲームオーバー_2", false},
-                          {4, "透明_ゲームオーバー_3", false}, {5, "透明_ゲームオーバー_51", true},
-                          {8, "透明_ゲームオーバー_83", true}};
+    const Case cases[] = {{"ex01", 1, "透明_ゲームオーバー_1", false}, {"ex03", 3, "透明_ゲームオーバー_2", false},
+                          {"ex04", 4, "透明_ゲームオーバー_3", false}, {"ex05", 5, "透明_ゲームオーバー_51", true},
+                          {"ex06", 6, "透明_ゲームオーバー_61", true}, {"ex07", 7, "透明_ゲームオーバー_7", true},
+                          {"ex08", 8, "透明_ゲームオーバー_83", true}};
     for (const Case& c : cases) {
-        const escape::Parsed p = escape::parse(st1tables::gameOverStep(c.area, c.zone));
+        const escape::Parsed p = escape::parse(st1tables::gameOverStep(c.name, c.zone));
         ASSERT_TRUE(p.error.empty()) << p.error;
         ASSERT_EQ(p.steps.size(), c.clearsNinth ? 10u : 9u) << c.area;
         EXPECT_EQ(p.steps[0].kind, Step::GameOver);
