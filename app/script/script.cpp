@@ -181,8 +181,10 @@ std::string parseArguments(Command& c, std::string_view rest) {
             return "";
         case Verb::ExpectState: {
             if (keyAndValue(rest, c.subject, c.value)) return "";
+            // A line with "=" is the KEY = VALUE form even when its key is missing.
             std::string_view words = rest;
-            if (words.size() > 6 && words.substr(words.size() - 6) == "absent" && isSpace(words[words.size() - 7])) {
+            if (words.find('=') == std::string_view::npos && words.size() > 6 &&
+                words.substr(words.size() - 6) == "absent" && isSpace(words[words.size() - 7])) {
                 c.subject = std::string(trim(words.substr(0, words.size() - 6)));
                 c.absent = true;
                 if (!c.subject.empty()) return "";

@@ -125,6 +125,8 @@ const BadLine kBadLines[] = {
     {"expect state key", "expect state needs KEY = VALUE or KEY absent"},
     {"expect state absent", "expect state needs KEY = VALUE or KEY absent"},
     {"expect state = 1", "expect state needs KEY = VALUE or KEY absent"},
+    {"expect state = 1 absent", "expect state needs KEY = VALUE or KEY absent"},
+    {"expect state =key\tabsent", "expect state needs KEY = VALUE or KEY absent"},
     {"expect text label", "expect text needs NAME = TEXT"},
     {"expect text = hello", "expect text needs NAME = TEXT"},
     {"expect pref key", "expect pref needs KEY = VALUE"},
