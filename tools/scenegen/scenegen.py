@@ -11,6 +11,7 @@ example.stage).
 """
 import argparse
 import json
+import math
 import re
 import os
 import subprocess
@@ -297,15 +298,21 @@ class Scene:
             under = self.i.overs.get(o["name"])
             if under in grid_names:
                 overs.setdefault(under, []).append(o)
-        k = 0
-        for o in grid:
-            if self.i.overs.get(o["name"]) in grid_names:
-                continue
-            rect = "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), 400 - 70 * (k // GRID_COLUMNS))
-            self.picture(depth + 1, o, rect)
-            for above in overs.get(o["name"], []):
-                self.picture(depth + 1, above, rect)
-            k += 1
+        zones = [o for o in objects if o["kind"] == "zone" and o["name"] not in lock_parts]
+        placed = {}
+        if name not in self.locks and not any(o["kind"] == "picture" and o["name"] in self.i.texts for o in objects):
+            placed = self.cells(name, grid, overs, zones, depth + 1)
+        else:
+            # Beside a lock or a text, the pictures stand in rows under the title.
+            k = 0
+            for o in grid:
+                if self.i.overs.get(o["name"]) in grid_names:
+                    continue
+                rect = "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), 370 - 70 * (k // GRID_COLUMNS))
+                self.picture(depth + 1, o, rect, default_look=self.view_look(name))
+                for above in overs.get(o["name"], []):
+                    self.picture(depth + 1, above, rect, default_look=self.view_look(name))
+                k += 1
         for o in objects:
             if o["kind"] == "picture" and o["name"] in self.i.texts:
                 self.picture(depth + 1, o, "0 250 560 300", self.i.texts[o["name"]])
@@ -313,9 +320,127 @@ class Scene:
             self.out(depth + 1, "node %s_clue" % name)
             self.out(depth + 2, "rect 0 -250 560 120")
             self.out(depth + 2, "Text text=%s" % quote(self.i.clues[name]))
-        for o in objects:
-            if o["kind"] == "zone" and o["name"] not in lock_parts:
-                self.zone(depth + 1, o)
+        for o in zones:
+            self.zone(depth + 1, o, placed.get(o["name"]))
+
+    def layout_area(self):
+        """The loader's layout area as x, y, w, h from the view's top left, y down."""
+        try:
+            x, y, w, h = (float(v) for v in self.i.layout.split(","))
+        except ValueError:
+            x, y, w, h = 20, 160, 600, 720
+        return x, y, w, h
+
+    def zone_of(self, picture, zones):
+        """The zone a picture belongs with: the pick-up named after it, the opener placed by it (a
+        lock's lid), or the zone whose name is the longest prefix of the picture's."""
+        by_name = {z["name"]: z for z in zones}
+        if "透明_" + picture in by_name:
+            return by_name["透明_" + picture]
+        for z in zones:
+            if z.get("near") == picture:
+                return z
+        best, length = None, 0
+        for z in zones:
+            stem = z["name"]
+            for prefix in ("半透明_", "透明_btn_", "透明_err_red_", "透明_", "移動_"):
+                if stem.startswith(prefix):
+                    stem = stem[len(prefix):]
+                    break
+            if (picture == stem or picture.startswith(stem + "_")) and len(stem) > length:
+                best, length = z, len(stem)
+        return best
+
+    def zone_look(self, z):
+        """What a picture that belongs with a zone shows: the zone's look, else its caption."""
+        if z["name"] in self.i.looks:
+            return self.i.looks[z["name"]]
+        caption = self.i.captions.get(z["name"]) or self.opened_caption(z)
+        if caption:
+            m = re.search(r"(?:^|\s)(icon=\S+)", self.i.looks.get("up_" + z.get("caption", ""), ""))
+            return "caption=%s%s" % (quote(caption), " " + m.group(1) if m else "")
+        return None
+
+    def view_look(self, view, frame=None):
+        """What a picture of a view that nothing else names shows: the view's caption and icon, and
+        the frame's number when it is one of several."""
+        caption = self.caption_of(view) or ("アイテム" if view in self.items else None)
+        if not caption:
+            return None
+        if frame is not None:
+            caption = "%s (%d)" % (caption, frame)
+        m = re.search(r"(?:^|\s)(icon=\S+)", self.i.looks.get(view, ""))
+        return "caption=%s%s" % (quote(caption), " " + m.group(1) if m else "")
+
+    def cells(self, view, grid, overs, zones, depth):
+        """Lays out a view as the loader would, each zone in its own cell of the layout area, and
+        gives every picture a place clear of the title: a picture that belongs with a zone in a
+        strip at the foot of that zone's cell, the frames of one animation stacked in one place
+        (a row at the foot of the area beside many zones, else a cell of their own). Writes the
+        pictures; returns the rect of each zone."""
+        beside = {z["name"]: [] for z in zones}
+        frames = {}
+        for o in grid:
+            if any(o in v for v in overs.values()):
+                continue  # drawn with the picture it lies over
+            z = self.zone_of(o["name"], zones)
+            if z is not None:
+                beside[z["name"]].append(o)
+            else:
+                frames.setdefault(re.sub(r"_?ani\d+(_\d+)?$", "", o["name"]), []).append(o)
+        ax, ay, aw, ah = self.layout_area()
+        groups = list(frames.values())
+        rects = {}
+
+        def rect(cx, cy, w, h):
+            return "%d %d %d %d" % (round(cx), round(cy), max(1, round(w)), max(1, round(h)))
+
+        def frames_at(group, cx, cy, w, h):
+            for j, o in enumerate(group):
+                look = self.view_look(view, j + 1 if len(group) > 1 else None)
+                for p in [o] + overs.get(o["name"], []):
+                    self.picture(depth, p, rect(cx, cy, w, h), default_look=look)
+
+        if len(zones) > 3 and groups:
+            # Beside many zones, the things of the view that no zone names stand in a row at the
+            # foot of the layout area, each animation's frames in one place.
+            row = 80
+            each = min(130, aw / len(groups))
+            for k, g in enumerate(groups):
+                frames_at(g, -320 + ax + aw / 2 - each * (len(groups) - 1) / 2 + each * k, 568 - (ay + ah - row / 2),
+                          each - 6, row - 6)
+            ah -= row
+            groups = []
+        units = [("zone", z) for z in zones] + [("frames", g) for g in groups]
+        if not units:
+            return {}
+        n = len(units)
+        cols = math.ceil(math.sqrt(n))
+        rows = -(-n // cols)
+        cw, ch = aw / cols, ah / rows
+        for k, (kind, unit) in enumerate(units):
+            cx = -320 + ax + cw * (k % cols + 0.5)
+            cy = 568 - (ay + ch * (k // cols + 0.5))
+            w, h = cw - 4, ch - 4
+            if kind == "frames":
+                # An animation on its own is the view's picture: large, yet not a wall.
+                frames_at(unit, cx, cy, min(w, 320), min(h, 260))
+                continue
+            pictures = beside[unit["name"]]
+            if not pictures:
+                rects[unit["name"]] = rect(cx, cy, w, h)
+                continue
+            strip = min(100, h * 0.3)
+            zone_h = h - strip - 4
+            rects[unit["name"]] = rect(cx, cy + (h - zone_h) / 2, w, zone_h)
+            each = min(140, w / len(pictures))
+            look = self.zone_look(unit)
+            for j, o in enumerate(pictures):
+                px = cx - each * (len(pictures) - 1) / 2 + each * j
+                py = cy - h / 2 + strip / 2
+                for p in [o] + overs.get(o["name"], []):
+                    self.picture(depth, p, rect(px, py, each - 4, strip), default_look=look)
+        return rects
 
     def lock(self, depth, lock):
         by_name = {o["name"]: o for o in self.objects}
