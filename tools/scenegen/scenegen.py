@@ -303,12 +303,13 @@ class Scene:
         if name not in self.locks and not any(o["kind"] == "picture" and o["name"] in self.i.texts for o in objects):
             placed = self.cells(name, grid, overs, zones, depth + 1)
         else:
-            # Beside a lock or a text, the pictures stand in rows under the title.
+            # Beside a lock, the pictures stand in rows under the title; beside a text, under it.
+            top = 370 if name in self.locks else 60
             k = 0
             for o in grid:
                 if self.i.overs.get(o["name"]) in grid_names:
                     continue
-                rect = "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), 370 - 70 * (k // GRID_COLUMNS))
+                rect = "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), top - 70 * (k // GRID_COLUMNS))
                 self.picture(depth + 1, o, rect, default_look=self.view_look(name))
                 for above in overs.get(o["name"], []):
                     self.picture(depth + 1, above, rect, default_look=self.view_look(name))
