@@ -86,5 +86,51 @@ class Placement(unittest.TestCase):
         self.assertIn("which is no view", str(e.exception))
 
 
+class Layout(unittest.TestCase):
+    """Where the pictures of a view go, and what those without a look of their own show."""
+
+    def scene(self, *objects, given="scene st9\nlayout 20,160,600,720\ncaption up_01_box 箱\n"):
+        tables = Placement().tables(*objects)
+        lines = scenegen.Scene(tables, read(given)).write("make").splitlines()
+        nodes = {}
+        name = None
+        for line in lines:
+            word, _, rest = line.strip().partition(" ")
+            if word == "node":
+                name = rest
+                nodes[name] = {}
+            elif name and word in ("rect", "Look"):
+                nodes[name][word] = rest
+        return nodes
+
+    @staticmethod
+    def box(rect):
+        x, y, w, h = (float(v) for v in rect.split())
+        return x - w / 2, x + w / 2, y - h / 2, y + h / 2  # left, right, bottom, top
+
+    def test_a_picture_lies_at_the_foot_of_its_zone_and_frames_share_a_place(self):
+        t = Placement.thing
+        nodes = self.scene(t("透明_01_box_itm", "zone"), t("01_box_itm"), t("01_box_ani00"), t("01_box_ani01"),
+                           t("透明_01_box_lid", "zone", near="01_box_cl"), t("01_box_cl"))
+        title = self.box(nodes["up_01_box_title"]["rect"])
+        for name in ("01_box_itm", "01_box_cl", "01_box_ani00", "01_box_ani01"):
+            with self.subTest(name=name):
+                self.assertLessEqual(self.box(nodes[name]["rect"])[3], title[2])
+        for picture, zone in (("01_box_itm", "透明_01_box_itm"), ("01_box_cl", "透明_01_box_lid")):
+            with self.subTest(picture=picture):
+                p, z = self.box(nodes[picture]["rect"]), self.box(nodes[zone]["rect"])
+                self.assertLessEqual(p[3], z[2])  # below the zone, clear of its taps
+                self.assertTrue(z[0] <= p[0] and p[1] <= z[1])  # within its width
+        self.assertEqual(nodes["01_box_ani00"]["rect"], nodes["01_box_ani01"]["rect"])
+        # Without looks: the frames are called what their view is, with their number.
+        self.assertEqual(nodes["01_box_ani01"]["Look"], 'caption="箱 (2)"')
+
+    def test_a_picture_takes_its_zones_look(self):
+        t = Placement.thing
+        nodes = self.scene(t("透明_01_box_itm", "zone"), t("01_box_itm"),
+                           given="scene st9\nlayout 20,160,600,720\nlook 透明_01_box_itm caption=鍵 icon=🔑\n")
+        self.assertEqual(nodes["01_box_itm"]["Look"], "caption=鍵 icon=🔑")
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -103,6 +103,16 @@ TEST_P(EscapeScene, ZonesLieAboveThePicturesOfTheirView) {
     }
 }
 
+// The title and the buttons above it stay readable: no picture of a view reaches into its title.
+TEST_P(EscapeScene, PicturesLieBelowTheTitleOfTheirView) {
+    for (const auto& [name, l] : scene_.nodes) {
+        if (!l.picture || !l.rect || l.parentView.empty()) continue;
+        const Loaded* title = scene_.at(l.parentView + "_title");
+        ASSERT_TRUE(title && title->rect) << l.parentView;
+        EXPECT_LE(l.rect->y + l.rect->h / 2, title->rect->y - title->rect->h / 2) << name << " in " << l.parentView;
+    }
+}
+
 TEST_P(EscapeScene, LoadStateMatchesWhatTheReplayStartsFrom) {
     for (const auto& n : needs_) {
         const Loaded* l = scene_.at(n.name);
