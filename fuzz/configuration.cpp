@@ -79,16 +79,6 @@ void checkConfig(std::string_view text) {
     }
 }
 
-std::vector<std::string> argsOf(std::string_view data) {
-    std::vector<std::string> args;
-    for (size_t at = 0; at < data.size();) {
-        const size_t zero = std::min(data.find('\0', at), data.size());
-        args.emplace_back(data.substr(at, zero - at));
-        at = zero + 1;
-    }
-    return args;
-}
-
 std::vector<std::string> print(const porumea::Options& o) {
     std::vector<std::string> args;
     auto add = [&](const char* name, const std::optional<std::string>& v) {
@@ -113,7 +103,9 @@ bool same(const porumea::Options& a, const porumea::Options& b) {
 }
 
 void checkOptions(std::string_view data) {
-    const porumea::ParsedOptions parsed = porumea::parseOptions(argsOf(data));
+    std::vector<std::string> args;
+    for (std::string_view piece : porumea::fuzz::piecesAtZero(data)) args.emplace_back(piece);
+    const porumea::ParsedOptions parsed = porumea::parseOptions(args);
     if (!parsed.error.empty()) return;
     for (const auto& s : parsed.options.sets) {
         const size_t eq = s.find('=');

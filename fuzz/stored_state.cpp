@@ -33,24 +33,11 @@ void readBack(std::string_view bytes) {
 // Texts split at zero bytes, paired into entries with the first of each key kept: any state the
 // game may hold, empty texts, long ones and texts shared between keys and values included.
 StringPairs entriesOf(std::string_view data) {
+    const std::vector<std::string_view> texts = porumea::fuzz::piecesAtZero(data);
     StringPairs entries;
-    std::set<std::string> keys;
-    std::string pending;
-    bool haveKey = false;
-    auto take = [&](std::string_view piece) {
-        if (!haveKey) {
-            pending = std::string(piece);
-            haveKey = true;
-            return;
-        }
-        haveKey = false;
-        if (keys.insert(pending).second) entries.emplace_back(pending, std::string(piece));
-    };
-    for (size_t at = 0; at <= data.size();) {
-        const size_t zero = std::min(data.find('\0', at), data.size());
-        take(data.substr(at, zero - at));
-        at = zero + 1;
-    }
+    std::set<std::string_view> keys;
+    for (size_t i = 0; i + 1 < texts.size(); i += 2)
+        if (keys.insert(texts[i]).second) entries.emplace_back(texts[i], texts[i + 1]);
     return entries;
 }
 
