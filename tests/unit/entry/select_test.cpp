@@ -2,6 +2,7 @@
 
 #include "entry/select.h"
 #include "entry_world.h"
+#include "platform/frontend/screen_summary.h"
 
 namespace {
 
@@ -31,6 +32,15 @@ protected:
         }
         return out;
     }
+    // The stages whose button the console and the window name with the cleared mark.
+    std::string toldCleared() {
+        std::string out;
+        for (const auto& t : plat::frontend::tappables(engine)) {
+            if (t.mark != "済") continue;
+            out += (out.empty() ? "" : ",") + t.name.substr(2);
+        }
+        return out;
+    }
     std::string dimmed(int count) {
         std::string out;
         for (int i = 1; i <= count; ++i) {
@@ -56,6 +66,7 @@ TEST_P(Unlock, OpensEveryClearedStageAndTheNextMarksTheClearedAndDimsTheRest) {
     openSelect("最終クリア", c.cleared);
     EXPECT_EQ(openStages(15), c.open);
     EXPECT_EQ(marked(15), c.marks);
+    EXPECT_EQ(toldCleared(), c.marks);
     EXPECT_EQ(dimmed(15), c.dim);
 }
 
