@@ -32,8 +32,8 @@ void gamebase::ジョイント表示() {
     else plat::Log::error("ジョイント表示: gamefrontがありません");
 }
 
+// The game-over screen: a stage lost is neither recorded as cleared nor reported as a clear.
 void gamebase::ジョイント表示_2() {
-    クリア記録();
     フッターヘッダー非表示();
     if (gamefront* f = front.get()) f->ジョイント待ち画面表示_2();
     else plat::Log::error("ジョイント表示_2: gamefrontがありません");

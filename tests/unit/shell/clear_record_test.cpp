@@ -39,8 +39,6 @@ TEST_F(ClearRecordTest, TheRecordOnlyGrowsAndTheNoticeCarriesTheStageJustPlayed)
     const Case cases[] = {
         {"joint", "6", nullptr, "6", "6", "hhoyuji=6/saigo=-1", false},
         {"joint", "3", "9", "9", "3", "hhoyuji=3/saigo=9", false},
-        {"game over", "2", "1", "2", "2", "hhoyuji=2/saigo=1", false},
-        {"game over", "5", "5", "5", "5", "hhoyuji=5/saigo=5", false},
         {"all clear", "15", "14", "15", "15", "hhoyuji=15/saigo=14", false},
         {"record", nullptr, nullptr, nullptr, "-1", "hhoyuji=-1/saigo=-1", false},
         {"record", "4", "-1", "4", "4", "hhoyuji=4/saigo=-1", false},
@@ -58,7 +56,6 @@ TEST_F(ClearRecordTest, TheRecordOnlyGrowsAndTheNoticeCarriesTheStageJustPlayed)
         const size_t requests = http->requestedUrls().size();
         const std::string screen = c.screen;
         if (screen == "joint") base()->ジョイント表示();
-        else if (screen == "game over") base()->ジョイント表示_2();
         else if (screen == "all clear") base()->オールクリア表示();
         else base()->クリア記録();
         const std::string after = GameStat::get値("最終クリア", "<absent>");
@@ -71,15 +68,39 @@ TEST_F(ClearRecordTest, TheRecordOnlyGrowsAndTheNoticeCarriesTheStageJustPlayed)
     }
 }
 
-TEST_F(ClearRecordTest, TheJointAndGameOverScreensRecordFirstTheAllClearScreenLast) {
+// Losing a stage must not open the next one on the select screen nor tell the server it was cleared.
+TEST_F(ClearRecordTest, AGameOverRecordsNothingAndSendsNoNotice) {
+    struct Case {
+        const char* stage;  // "ステージ"
+        const char* last;   // "最終クリア" before and after; nullptr: absent
+    };
+    const Case cases[] = {{"2", "1"}, {"2", nullptr}, {"5", "5"}, {"3", "9"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("ステージ=") + c.stage + " 最終クリア=" + (c.last ? c.last : "absent"));
+        enterStage();
+        put("ステージ", c.stage);
+        put("最終クリア", c.last);
+        const size_t mark = plat::Log::size();
+        const size_t requests = http->requestedUrls().size();
+        const size_t running = engine.scheduler().size();
+        base()->ジョイント表示_2();
+        frames(3);
+        EXPECT_EQ(frontView(), "ジョイントview_2");
+        EXPECT_EQ(GameStat::get値("最終クリア", "<absent>"), c.last ? c.last : "<absent>");
+        EXPECT_EQ(http->requestedUrls().size(), requests);
+        EXPECT_EQ(engine.scheduler().size(), running) << "no notice waits for an answer";
+        EXPECT_FALSE(logged("hhoyuji=", mark));
+        EXPECT_FALSE(logged("urlllll=", mark));
+    }
+}
+
+TEST_F(ClearRecordTest, TheJointScreenRecordsFirstTheAllClearScreenLast) {
     struct Case {
         const char* screen;
         const char* view;
         bool recordedWhenShown;
     };
-    const Case cases[] = {{"joint", "ジョイント待ちview", true},
-                          {"game over", "ジョイントview_2", true},
-                          {"all clear", "オールクリアview", false}};
+    const Case cases[] = {{"joint", "ジョイント待ちview", true}, {"all clear", "オールクリアview", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);
         enterStage();
@@ -89,7 +110,6 @@ TEST_F(ClearRecordTest, TheJointAndGameOverScreensRecordFirstTheAllClearScreenLa
         front()->UIViews->onShow = [&](const std::string&) { recordAtShow = GameStat::get値("最終クリア", ""); };
         const std::string screen = c.screen;
         if (screen == "joint") base()->ジョイント表示();
-        else if (screen == "game over") base()->ジョイント表示_2();
         else base()->オールクリア表示();
         EXPECT_EQ(frontView(), c.view);
         ASSERT_TRUE(recordAtShow);

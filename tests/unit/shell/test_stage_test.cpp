@@ -112,7 +112,7 @@ TEST_F(TestStageTest, FromTheFirstRoomThroughAGameOverAndTheJointScreenToTheAllC
     // The trap: game over, and the retry brings the same stage back with the key in the box.
     ASSERT_TRUE(tap("透明_trap"));
     EXPECT_EQ(frontView(), "ジョイントview_2");
-    EXPECT_EQ(GameStat::get値("最終クリア", ""), "90");
+    EXPECT_EQ(GameStat::get値("最終クリア", "absent"), "absent");
     ASSERT_TRUE(tap("リトライ_2"));
     arrive("st90");
     EXPECT_EQ(frontView(), "");
@@ -146,7 +146,7 @@ TEST_F(TestStageTest, FromTheFirstRoomThroughAGameOverAndTheJointScreenToTheAllC
     ASSERT_TRUE(tap("バグ報告ボタンinオールクリア"));
     ASSERT_EQ(urls->opened.size(), 2u);
     EXPECT_TRUE(urls->opened[1].starts_with("mailto:"));
-    EXPECT_EQ(count("urlllll="), 3u) << "game over, joint and all-clear each sent a notice";
+    EXPECT_EQ(count("urlllll="), 2u) << "the joint and all-clear screens each sent a notice, the game over none";
 }
 
 }  // namespace
