@@ -7,6 +7,7 @@
 #include "stages/escape/steps.h"
 #include "stages/st1/st1.h"
 #include "stages/st1/tables.h"
+#include "tests/unit/escape/lock_answers.h"
 
 namespace {
 
@@ -80,18 +81,17 @@ TEST(Stage1Tables, EveryFatalEndIsAGameOverZone) {
     EXPECT_EQ(used, zones) << "a game-over zone no trap switches on";
 }
 
-TEST(Stage1Tables, LockAnswersAreFacesAndButtonsOfTheirLock) {
-    for (const auto& l : st1tables::dialLocks()) {
-        ASSERT_EQ(l.answer.size(), static_cast<size_t>(l.dials)) << l.no;
-        for (int d = 1; d <= l.dials; ++d) {
-            bool found = false;
-            for (int f = l.faces.lowest; f <= l.faces.highest; ++f)
-                found = found || escape::dialFace(l, d, f) == l.answer[static_cast<size_t>(d - 1)];
-            EXPECT_TRUE(found) << l.no << " dial " << d << ": " << l.answer[static_cast<size_t>(d - 1)];
-        }
-    }
-    for (const auto& l : st1tables::sequenceLocks())
-        for (int k : l.answer) EXPECT_TRUE(k >= 1 && k <= l.buttons) << "lock " << l.no;
+// The answers as the design gives them: the values on dials 1, 2, ... and the buttons of presses
+// 1, 2, ...
+TEST(Stage1Tables, EachLockWantsItsDesignedAnswer) {
+    frametest::expectAnswers(st1::tables(), {
+                                                {"15", {5, 1, 2}},
+                                                {"16", {2, 3, 1, 4, 2, 4}},
+                                                {"17", {1, 2, 1, 1, 1, 2}},
+                                                {"18", {1, 5, 6, 3, 2, 4}},
+                                                {"19", {2, 3, 1, 4}},
+                                                {"20", {2, 5, 1, 4, 3}},
+                                            });
 }
 
 // Each hint id the stage sets has its three levels in the server's hint document.

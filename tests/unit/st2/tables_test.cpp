@@ -7,6 +7,7 @@
 
 #include "stages/escape/steps.h"
 #include "stages/st2/st2.h"
+#include "tests/unit/escape/lock_answers.h"
 
 namespace {
 
@@ -120,18 +121,17 @@ TEST(Stage2Replay, HintAndRestartViewFollowTheKeys) {
     }
 }
 
-TEST(Stage2Locks, AnswersNameFacesOfTheirDialsAndButtonsOfTheirLock) {
-    for (const auto& l : st2tables::dialLocks()) {
-        ASSERT_EQ(l.answer.size(), static_cast<size_t>(l.dials)) << l.no;
-        for (int d = 1; d <= l.dials; ++d) {
-            const std::string face = l.answer[static_cast<size_t>(d - 1)];
-            bool found = false;
-            for (int f = l.faces.lowest; f <= l.faces.highest; ++f) found = found || escape::dialFace(l, d, f) == face;
-            EXPECT_TRUE(found) << "lock " << l.no << " dial " << d << ": " << face;
-        }
-    }
-    for (const auto& l : st2tables::sequenceLocks())
-        for (int k : l.answer) EXPECT_TRUE(k >= 1 && k <= l.buttons) << "lock " << l.no;
+// The answers as the design gives them: the faces of dials 1, 2, ... and the buttons of presses
+// 1, 2, ...
+TEST(Stage2Locks, EachLockWantsItsDesignedAnswer) {
+    frametest::expectAnswers(st2tables::tables(), {
+                                                      {"20", {2, 1, 3, 1, 3, 2}},
+                                                      {"21", {1, 5, 4, 2, 3, 6}},
+                                                      {"22", {5, 2, 1, 3, 4, 6}},
+                                                      {"23", {1, 2, 1, 2, 1, 2, 2}},
+                                                      {"24", {3, 7, 7, 4, 6}},
+                                                      {"25", {8, 9, 7, 7}},
+                                                  });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "stages/st5/tables.h"
 #include "tests/unit/escape/expect_bindings.h"
 #include "tests/unit/escape/hint_ids.h"
+#include "tests/unit/escape/lock_answers.h"
 
 namespace {
 
@@ -91,19 +92,22 @@ TEST(St5Tables, GuardTrapsRunToTheirGameOverAndWriteTheirArea) {
     EXPECT_EQ(st5tables::restartSteps("ex04"), "");
 }
 
-// The locks' answers name faces of their dials and cells of their lock.
-TEST(St5Tables, LockAnswersAreTheirOwnParts) {
+// The answers as the design gives them: the faces of dials 1, 2, ..., the cells that must be on
+// and the arrows of presses 1, 2, ... (1 left, 2 right).
+TEST(St5Tables, EachLockWantsItsDesignedAnswer) {
+    frametest::expectAnswers(st5tables::tables(), {
+                                                      {"l", {2, 6, 8}},
+                                                      {"o", {6, 2, 5, 6, 3, 1, 1, 4, 6, 1, 1, 6, 3, 5, 2, 4}},
+                                                      {"c", {1, 2, 4, 7, 8, 9, 10, 13, 15, 16}},
+                                                      {"ex42", {2, 2, 1, 2, 1, 1, 1, 2}},
+                                                  });
+}
+
+// The lock names that do not follow the stage's patterns.
+TEST(St5Tables, LockNamesOfTheirOwn) {
     const auto& t = st5tables::tables();
-    for (const auto& l : t.dialLocks) {
-        ASSERT_EQ(l.answer.size(), static_cast<size_t>(l.dials)) << l.no;
-        for (int d = 1; d <= l.dials; ++d) {
-            bool ofDial = false;
-            for (int f = l.faces.lowest; f <= l.faces.highest; ++f) ofDial |= escape::dialFace(l, d, f) == l.answer[d - 1];
-            EXPECT_TRUE(ofDial) << l.answer[d - 1];
-        }
-    }
     ASSERT_EQ(t.toggleLocks.size(), 1u);
-    for (int k : t.toggleLocks[0].on) EXPECT_TRUE(k >= 1 && k <= t.toggleLocks[0].cells) << k;
+    ASSERT_EQ(t.dialLocks.size(), 2u);
     EXPECT_EQ(escape::cellZone(t.toggleLocks[0], 16), "透明_lock_c_16");
     EXPECT_EQ(escape::cellPicture(t.toggleLocks[0], 3), "lock_c_3");
     EXPECT_EQ(escape::lockOpener(t.dialLocks[1]), "透明_input_ex03");
