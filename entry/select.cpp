@@ -17,11 +17,21 @@ StageSelect::ButtonState StageSelect::buttonState(int i, int n) {
     return {n >= i, i <= n + 1, i > n + 1 ? 0.5f : 1.0f};
 }
 
-void StageSelect::start() {
+int StageSelect::clearedUpTo() const {
+    // The key is read outside any stage's scope, and the scope of a stage under this screen is
+    // given back: the stage goes on when the screen is closed, and what it saves then must stay
+    // its own.
+    const std::string stage = GameStat::getステージ範囲();
     GameStat::setステージ範囲("");
+    const std::string value = GameStat::get値(key_, "0");
+    GameStat::setステージ範囲(stage);
     // A value below zero would close even the first stage; nothing writes one, so read it as none.
+    return std::max(0, parseIntOr(key_, value, 0));
+}
+
+void StageSelect::start() {
     plat::Weak<StageSelect> self(this);
-    const int n = std::max(0, parseIntOr(key_, GameStat::get値(key_, "0"), 0));
+    const int n = clearedUpTo();
     for (int i = 1; i <= buttons_; ++i) {
         const std::string number = std::to_string(i);
         const std::string button = "st" + number;

@@ -30,6 +30,9 @@ protected:
     StageSelect(int buttons, std::string_view key) : buttons_(buttons), key_(key) {}
 
 private:
+    // The highest stage cleared, as the key holds it.
+    int clearedUpTo() const;
+
     int buttons_;
     std::string_view key_;
 };

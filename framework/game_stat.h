@@ -20,8 +20,9 @@ namespace com::quorbel::adv {
 //
 // Stages reuse each other's key names ("itm_gun", "proc_Ex_1入力成功", ...), so every key but the
 // two global ones is kept under the running stage's scope: with the scope "st3", set状態("k")
-// stores "st3/k". Each stage script sets its scope when it is created, the boot, title and select
-// screens set it empty. allclear empties every scope.
+// stores "st3/k". Each stage script sets its scope when it is created, the boot and title screens
+// set it empty; the select screen, which may lie over a stage, leaves it as it was. allclear
+// empties every scope.
 class GameStat : public plat::Component {
 public:
     using Entries = std::vector<std::pair<std::string, std::string>>;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "entry/select.h"
@@ -119,6 +120,40 @@ TEST_F(Select, BackRemovesTheScreenAndLeavesTheTitleAsItWas) {
     EXPECT_EQ(audio->events[0].item, "cancel");
     EXPECT_EQ(shownView(), "Title");
     EXPECT_TRUE(reachable("newgame"));
+}
+
+// The menu's stage select over a stage, closed again: the stage goes on, and what it saves from
+// then on must stay under its own scope, or the next load of the stage would not find it.
+TEST_F(Select, ClosedOverAStageItLeavesTheStageItsOwnKeys) {
+    bootToTitle();
+    engine.runSeconds(1.5);
+    adv::GameStat::set値("最終クリア", "2");
+    adv::GameStat::setステージ範囲("st3");
+    engine.scenes().requestLoad("select", true);
+    engine.runFrames(2);
+    ASSERT_TRUE(loaded("select"));
+    EXPECT_EQ(marked(15), "1,2") << "the highest stage cleared is read outside the stage's scope";
+    tap("戻る");
+    EXPECT_EQ(adv::GameStat::getステージ範囲(), "st3");
+    adv::GameStat::set状態("itm_shuriken", true);
+    const auto& entries = adv::GameStat::instance()->状態リスト();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.first == "st3/itm_shuriken"; }));
+    EXPECT_FALSE(std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.first == "itm_shuriken"; }));
+}
+
+// The screen as first drawn, before its set-up has run: no stage is shown cleared that is not.
+TEST_F(Select, NoMarkShowsBeforeTheSetUpHasDecided) {
+    bootToTitle();
+    engine.runSeconds(1.5);
+    adv::GameStat::set値("最終クリア", "2");
+    engine.scenes().requestLoad("select", true);
+    engine.step();
+    ASSERT_TRUE(loaded("select"));
+    EXPECT_EQ(marked(15), "");
+    EXPECT_EQ(toldCleared(), "");
+    engine.step();
+    EXPECT_EQ(marked(15), "1,2");
+    EXPECT_EQ(toldCleared(), "1,2");
 }
 
 TEST_F(Select, TheSecondScriptOpensOnlyTheFirstStageOfTen) {
