@@ -25,11 +25,33 @@ GRID_COLUMNS = 7
 
 
 # Statements "WORD NAME TEXT" and the table of the input each fills.
-NAMED_TEXTS = {"text": "texts", "clue": "clues", "caption": "captions", "look": "looks"}
+NAMED_TEXTS = {"text": "texts", "clue": "clues", "caption": "captions"}
+# The fields of a look line; a caption is a caption line of its own.
+LOOK_FIELDS = ("icon", "color", "mark")
+FIELD = re.compile(r'([^\s=]+)=("(?:[^"\\]|\\.)*"|\S+)')
 
 
 class InputError(Exception):
     pass
+
+
+def look_fields(text, where):
+    """The fields of a look line, in order, each as it is written."""
+    fields = {}
+    pos = 0
+    for m in FIELD.finditer(text):
+        if text[pos:m.start()].strip():
+            break
+        key = m.group(1)
+        if key == "caption":
+            raise InputError("%s: a caption is a line of its own: \"caption NAME TEXT\"" % where)
+        if key not in LOOK_FIELDS:
+            raise InputError("%s: a look has no field \"%s\" (%s)" % (where, key, ", ".join(LOOK_FIELDS)))
+        fields[key] = m.group(2)
+        pos = m.end()
+    if text[pos:].strip() or not fields:
+        raise InputError("%s: \"look NAME %s\" expected" % (where, " ".join(f + "=..." for f in LOOK_FIELDS)))
+    return fields
 
 
 class StageInput:
@@ -44,10 +66,11 @@ class StageInput:
         self.views = []         # views named by the input only, in order
         self.texts = {}
         self.clues = {}
-        self.captions = {}
-        self.looks = {}         # object -> the fields of its Look component
+        self.captions = {}      # object, view or picture path -> what it is called
+        self.looks = {}         # object, view or picture path -> {field: value} of its Look
         self.rows = {}          # lock view -> the rows its dials stand in
         self.overs = {}         # picture -> the picture it is drawn over, in the same place
+        self.where = {}         # (statement, name) -> "file:line", to name the line of what the scene cannot use
 
     @staticmethod
     def read(path):
@@ -64,9 +87,14 @@ class StageInput:
 
                 def two():
                     name, _, value = rest.partition(" ")
-                    if not name or not value:
+                    if not name or not value.strip():
                         raise InputError("%s: \"%s NAME VALUE\" expected" % (where, word))
-                    return name, value.replace("\\n", "\n")
+                    return name, value.strip().replace("\\n", "\n")
+
+                def given(name):
+                    if (word, name) in s.where:
+                        raise InputError("%s: %s %s is given already at %s" % (where, word, name, s.where[(word, name)]))
+                    s.where[(word, name)] = where
 
                 if word == "scene":
                     s.scene = rest
@@ -78,16 +106,19 @@ class StageInput:
                     name, _, target = rest.partition(" in ")
                     if not name or not target:
                         raise InputError("%s: \"place NAME in VIEW\" expected" % where)
+                    given(name.strip())
                     s.places[name.strip()] = target.strip()
                 elif word == "over":
                     name, _, under = rest.partition(" ")
                     if not name or not under.strip():
                         raise InputError("%s: \"over NAME OTHER\" expected" % where)
+                    given(name)
                     s.overs[name] = under.strip()
                 elif word == "rows":
                     name, _, count = rest.partition(" ")
                     if not name or not count.strip().isdigit() or int(count) < 1:
                         raise InputError("%s: \"rows VIEW N\" expected" % where)
+                    given(name)
                     s.rows[name] = int(count)
                 elif word == "view":
                     if not rest:
@@ -102,8 +133,15 @@ class StageInput:
                     if state not in (("shown", "hidden") if word == "picture" else ("on", "off")):
                         raise InputError("%s: %s %s needs its state" % (where, word, name))
                     s.view_objects[view].append((word, name, state in ("shown", "on")))
+                elif word == "look":
+                    name, _, fields = rest.partition(" ")
+                    if not name:
+                        raise InputError("%s: \"look NAME FIELDS\" expected" % where)
+                    given(name)
+                    s.looks[name] = look_fields(fields, where)
                 elif word in NAMED_TEXTS:
                     name, value = two()
+                    given(name)
                     getattr(s, NAMED_TEXTS[word])[name] = value
                 else:
                     raise InputError("%s: unknown statement \"%s\"" % (where, word))
@@ -176,6 +214,32 @@ class Scene:
                 if kind == "zone":
                     o["tappable"] = on
                 self.contents[v].append(o)
+        self.refuse_unused(where)
+
+    def refuse_unused(self, where):
+        """A statement about something the scene does not hold, or cannot use it for, is a mistake
+        in the input (a misspelt name, a form the generator does not read): it names its line."""
+        views = set(self.contents)
+        kind = {o["name"]: o["kind"] for v in self.contents.values() for o in v}
+        view_of = {o["name"]: v for v, members in self.contents.items() for o in members}
+        lock_dials = set(v for v, l in self.locks.items() if l.get("dials"))
+        listed = set(name for extra in self.i.view_objects.values() for _, name, _ in extra)
+        uses = {
+            "caption": lambda n: n in views or n in kind or "/" in n,
+            "look": lambda n: n in views or n in kind or "/" in n,
+            "clue": lambda n: n in views,
+            "text": lambda n: kind.get(n) == "picture",
+            "place": lambda n: n in where and n not in listed or n in listed and n in set(o["name"] for o in self.objects),
+            "over": lambda n: kind.get(n) == "picture" and kind.get(self.i.overs[n]) == "picture"
+                              and view_of[n] == view_of[self.i.overs[n]],
+            "rows": lambda n: n in lock_dials,
+        }
+        what = {"caption": "a view, zone, picture or picture path", "look": "a view, zone, picture or picture path",
+                "clue": "a view", "text": "a picture", "place": "an object of the stage's tables",
+                "over": "two pictures of one view", "rows": "a dial lock's view"}
+        for (word, name), at in self.i.where.items():
+            if not uses[word](name):
+                raise InputError("%s: %s %s: the scene has no %s of that name" % (at, word, name, what[word]))
 
     def out(self, depth, text):
         self.lines.append("  " * depth + text)
@@ -194,10 +258,11 @@ class Scene:
         self.out(depth + 1, "rect " + rect)
         self.scene_object(depth + 1, o)
         self.out(depth + 1, "Image picture=Images/Stage/%s/%s" % (self.i.scene, name))
-        if name in self.i.looks or not (default_look or self.shown_by(name)):
-            self.look(depth + 1, name)
-        else:
-            self.out(depth + 1, "Look " + (default_look or self.shown_by(name)))
+        # Its own caption and look fields; what it has none of, it shows of the thing it belongs to.
+        look = dict(default_look or self.shown_by(name) or {})
+        look.update(self.own_look(name))
+        if look:
+            self.out(depth + 1, "Look " + look_text(look))
         if text is not None:
             self.out(depth + 1, "node %s_text" % name)
             self.out(depth + 2, "Text text=%s%s" % (quote(text), " size=%d" % size if size else ""))
@@ -211,16 +276,10 @@ class Scene:
         self.out(depth + 1, "Image color=" + ZONE_COLOUR)
         self.out(depth + 1, "Button")
         caption = self.i.captions.get(name) or self.opened_caption(o) or o.get("caption", "")
-        look = self.i.looks.get(name)
-        if look is None and self.opened_caption(o):
-            # Without a look of its own, it shows the icon of the close-up it opens.
-            m = re.search(r"(?:^|\s)(icon=\S+)", self.i.looks.get("up_" + o.get("caption", ""), ""))
-            look = m.group(1) if m else None
-        if look is not None:
+        look = self.i.looks.get(name) or self.opened_icon(o)
+        if look:
             # The caption goes under the look's icon, where a label would cover it.
-            if caption and not re.search(r"(^|\s)caption=", look):
-                look = "caption=%s %s" % (quote(caption), look)
-            self.out(depth + 1, "Look " + look)
+            self.out(depth + 1, "Look " + look_text(dict({"caption": caption} if caption else {}, **look)))
             return
         if caption:
             self.out(depth + 1, "node %s_label" % name)
@@ -228,42 +287,47 @@ class Scene:
                 self.out(depth + 2, "rect " + label_rect)
             self.out(depth + 2, "Text text=%s" % quote(caption))
 
+    def own_look(self, name):
+        """What the input says a thing is: its caption and the fields of its look."""
+        look = {"caption": self.i.captions[name]} if name in self.i.captions else {}
+        look.update(self.i.looks.get(name, {}))
+        return look
+
     def shown_by(self, name):
         """A picture without a look of its own shows what the zone over it is: the thing to pick
         up ("透明_" and its name) or the lock whose lid it is (the opener placed by it)."""
         zone = "透明_" + name
-        if zone in self.i.looks:
-            return self.i.looks[zone]
+        if self.own_look(zone):
+            return self.own_look(zone)
         for o in self.objects:
-            if o.get("near") == name and o["name"] in self.i.looks:
-                return self.i.looks[o["name"]]
+            if o.get("near") == name and self.own_look(o["name"]):
+                return self.own_look(o["name"])
         return None
 
     def caption_of(self, name):
-        """A view's caption: its caption line, else its look's caption; None without either."""
-        if name in self.i.captions:
-            return self.i.captions[name]
-        m = re.search(r'(?:^|\s)caption=("(?:[^"\\]|\\.)*"|\S+)', self.i.looks.get(name, ""))
-        return m.group(1).strip('"') if m else None
+        """A view's caption; None without one."""
+        return self.i.captions.get(name)
 
     def opened_caption(self, o):
         """A zone that opens a close-up (its default caption names one) is called what the
         close-up is called."""
         return self.caption_of("up_" + o.get("caption", "")) if o.get("caption") else None
 
-    def look(self, depth, name):
-        if name in self.i.looks:
-            self.out(depth, "Look " + self.i.looks[name])
+    def opened_icon(self, o):
+        """Without a look of its own, a zone that opens a close-up shows the close-up's icon."""
+        if not self.opened_caption(o):
+            return None
+        icon = self.i.looks.get("up_" + o["caption"], {}).get("icon")
+        return {"icon": icon} if icon else None
 
     def view(self, depth, name):
         self.out(depth, "node " + name)
         self.out(depth + 1, "GameView")
         self.out(depth + 1, "Image color=%s raycast=true" % BACKDROP)
         # A view's backdrop shows its look's colour and mark; its caption is its title.
-        backdrop = " ".join(f for f in re.findall(r'\S+=(?:"(?:[^"\\]|\\.)*"|\S+)', self.i.looks.get(name, ""))
-                            if f.startswith(("color=", "mark=")))
+        backdrop = {k: v for k, v in self.i.looks.get(name, {}).items() if k in ("color", "mark")}
         if backdrop:
-            self.out(depth + 1, "Look " + backdrop)
+            self.out(depth + 1, "Look " + look_text(backdrop))
         self.out(depth + 1, "node %s_title" % name)
         self.out(depth + 2, "rect 0 440 600 40")
         # A room or close-up is titled by its caption; an item's close-up is titled as one and
@@ -354,13 +418,9 @@ class Scene:
 
     def zone_look(self, z):
         """What a picture that belongs with a zone shows: the zone's look, else its caption."""
-        if z["name"] in self.i.looks:
-            return self.i.looks[z["name"]]
         caption = self.i.captions.get(z["name"]) or self.opened_caption(z)
-        if caption:
-            m = re.search(r"(?:^|\s)(icon=\S+)", self.i.looks.get("up_" + z.get("caption", ""), ""))
-            return "caption=%s%s" % (quote(caption), " " + m.group(1) if m else "")
-        return None
+        look = dict({"caption": caption} if caption else {}, **(self.i.looks.get(z["name"]) or self.opened_icon(z) or {}))
+        return look or None
 
     def view_look(self, view, frame=None):
         """What a picture of a view that nothing else names shows: the view's caption and icon, and
@@ -370,8 +430,8 @@ class Scene:
             return None
         if frame is not None:
             caption = "%s (%d)" % (caption, frame)
-        m = re.search(r"(?:^|\s)(icon=\S+)", self.i.looks.get(view, ""))
-        return "caption=%s%s" % (quote(caption), " " + m.group(1) if m else "")
+        icon = self.i.looks.get(view, {}).get("icon")
+        return dict({"caption": caption}, **({"icon": icon} if icon else {}))
 
     def cells(self, view, grid, overs, zones, depth):
         """Lays out a view as the loader would, each zone in its own cell of the layout area, and
@@ -496,9 +556,9 @@ class Scene:
         self.out(0, "# hand edits go. Make it again with: " + command)
         self.out(0, "scene %s%s" % (self.i.scene, "  layout=" + self.i.layout if self.i.layout else ""))
         # A look of a picture path (an item's picture in the item box) is a look line of the scene.
-        for name, fields in self.i.looks.items():
+        for name in dict.fromkeys(list(self.i.captions) + list(self.i.looks)):
             if "/" in name:
-                self.out(0, "look %s %s" % (name, fields))
+                self.out(0, "look %s %s" % (name, look_text(self.own_look(name))))
         self.out(0, "")
         self.out(0, "node Stage")
         self.out(1, self.i.scene)
@@ -518,7 +578,12 @@ class Scene:
         return "\n".join(self.lines) + "\n"
 
 
-ERROR_LOOK = 'caption="ちがうようだ" icon=❌ color=#e0302eff'
+ERROR_LOOK = {"caption": "ちがうようだ", "icon": "❌", "color": "#e0302eff"}
+
+
+def look_text(look):
+    """The fields of a Look component: the caption quoted, the others as the input wrote them."""
+    return " ".join("%s=%s" % (k, quote(v) if k == "caption" else v) for k, v in look.items())
 
 
 def quote(text):

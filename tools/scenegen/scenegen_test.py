@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Tests of the scene generator's input reading, naming rule and placement."""
 import os
+import re
 import sys
 import tempfile
 import unittest
@@ -26,7 +27,7 @@ class Input(unittest.TestCase):
         self.assertEqual(s.places, {"z": "ex_01"})
         self.assertEqual(s.view_objects["ex_ed"], [("picture", "p", True), ("zone", "btn", False)])
         self.assertEqual(s.texts["p"], "line one\nline two")
-        self.assertEqual((s.clues["up_a"], s.captions["z"], s.looks["z"]), ("3 1 4", "外へ", "icon=🚪"))
+        self.assertEqual((s.clues["up_a"], s.captions["z"], s.looks["z"]), ("3 1 4", "外へ", {"icon": "🚪"}))
         self.assertEqual(s.rows, {"input_07": 4})
 
     def test_bad_lines_name_their_place(self):
@@ -39,6 +40,13 @@ class Input(unittest.TestCase):
             ("scene st9\nrows input_07 many\n", "rows VIEW N"),
             ("scene st9\nrows input_07 0\n", "rows VIEW N"),
             ("about no scene\n", "the scene is not named"),
+            # A caption has one form, its own line; a look holds only what a look line can say.
+            ("scene st9\nlook z caption=鍵 icon=🔑\n", ':2: a caption is a line of its own: "caption NAME TEXT"'),
+            ("scene st9\nlook z icon=🔑 colour=#fff\n", ':2: a look has no field "colour"'),
+            ("scene st9\nlook z 🔑\n", ":2: \"look NAME icon=..."),
+            ("scene st9\nlook z\n", ":2: \"look NAME icon=..."),
+            ("scene st9\ncaption z 外へ\n\ncaption z 出口\n", ":4: caption z is given already at "),
+            ("scene st9\nlook z icon=🚪\nlook z color=#fff\n", ":3: look z is given already at "),
         ]
         for text, message in cases:
             with self.subTest(text=text):
@@ -125,11 +133,67 @@ class Layout(unittest.TestCase):
         # Without looks: the frames are called what their view is, with their number.
         self.assertEqual(nodes["01_box_ani01"]["Look"], 'caption="箱 (2)"')
 
-    def test_a_picture_takes_its_zones_look(self):
+    def test_a_picture_shows_its_own_caption_and_what_else_its_zone_shows(self):
         t = Placement.thing
-        nodes = self.scene(t("透明_01_box_itm", "zone"), t("01_box_itm"),
-                           given="scene st9\nlayout 20,160,600,720\nlook 透明_01_box_itm caption=鍵 icon=🔑\n")
-        self.assertEqual(nodes["01_box_itm"]["Look"], "caption=鍵 icon=🔑")
+        objects = (t("透明_01_box_itm", "zone"), t("01_box_itm"), t("透明_01_box_lid", "zone", near="01_box_cl"),
+                   t("01_box_cl"))
+        given = ("scene st9\nlayout 20,160,600,720\ncaption 透明_01_box_itm 鍵\nlook 透明_01_box_itm icon=🔑\n"
+                 "caption 透明_01_box_lid 錠\nlook 透明_01_box_lid icon=🔒 mark=▲\n")
+        cases = [
+            ("", 'caption="鍵" icon=🔑', 'caption="錠" icon=🔒 mark=▲'),
+            ("caption 01_box_itm 箱の中の鍵\ncaption 01_box_cl 箱（閉じている）\n",
+             'caption="箱の中の鍵" icon=🔑', 'caption="箱（閉じている）" icon=🔒 mark=▲'),
+            ("look 01_box_cl icon=📦\n", 'caption="鍵" icon=🔑', 'caption="錠" icon=📦 mark=▲'),
+        ]
+        for own, item, lid in cases:
+            with self.subTest(own=own):
+                nodes = self.scene(*objects, given=given + own)
+                self.assertEqual((nodes["01_box_itm"]["Look"], nodes["01_box_cl"]["Look"]), (item, lid))
+
+    def test_a_picture_paths_caption_and_look_make_one_look_line(self):
+        lines = scenegen.Scene(Placement().tables(), read(
+            "scene st9\ncaption Images/Stage/st9/itm_key 鍵\nlook Images/Stage/st9/itm_key icon=🔑\n")).write("make")
+        self.assertIn('look Images/Stage/st9/itm_key caption="鍵" icon=🔑', lines.splitlines())
+
+
+class Refusals(unittest.TestCase):
+    """A statement the scene cannot use names its line instead of being dropped."""
+
+    def tables(self):
+        t = Placement.thing
+        tables = Placement().tables(t("透明_01_box_itm", "zone"), t("01_box_itm"), t("01_box_lid"))
+        tables["objects"].append({"kind": "lock view", "name": "input_07", "view": "", "near": "", "role": "lock",
+                                  "caption": ""})
+        tables["locks"] = [{"view": "input_07", "dials": [], "confirm": "透明_btn_input_07"}]
+        return tables
+
+    def test_a_line_about_what_the_scene_does_not_hold_is_refused_with_its_place(self):
+        cases = [
+            "caption 01_box_itn 鍵", "look 01_box_itn icon=🔑", "clue 01_box_itm 3 1 4", "text 透明_01_box_itm 文",
+            "place stray in up_01_box", "over 01_box_itm 透明_01_box_itm", "rows up_01_box 2",
+        ]
+        for line in cases:
+            with self.subTest(line=line):
+                with self.assertRaises(scenegen.InputError) as e:
+                    scenegen.Scene(self.tables(), read("scene st9\n# a comment\n" + line + "\n"))
+                self.assertRegex(str(e.exception), r"\.stage:3: " + re.escape(line.split()[0]) + " ")
+
+    def test_what_the_scene_holds_is_taken(self):
+        scenegen.Scene(self.tables(), read(
+            "scene st9\ncaption 01_box_itm 鍵\nlook up_01_box icon=📦\nclue up_01_box 3 1 4\ntext 01_box_itm 文\n"
+            "place 01_box_itm in up_01_box\nover 01_box_lid 01_box_itm\ncaption Images/x/itm_key 鍵\n"))
+
+    def test_the_documented_example_is_a_valid_input(self):
+        t = Placement.thing
+        names = [t("透明_ex_01_exit", "zone"), t("ex_01_box_open"), t("ex_01_box_cl"), t("透明_input_07_1", "zone")]
+        tables = {"scene": "st9", "objects": [
+            {"kind": "main view", "name": "ex_01", "view": "", "near": "", "role": "main view", "caption": ""},
+            {"kind": "close-up", "name": "up_ex_01_box", "view": "", "near": "", "role": "close-up", "caption": ""},
+            {"kind": "lock view", "name": "input_07", "view": "", "near": "", "role": "lock", "caption": ""},
+            {"kind": "item view", "name": "z_itm_key", "view": "", "near": "", "role": "item", "caption": ""},
+        ] + names, "locks": [{"view": "input_07", "dials": [{"zone": "透明_input_07_1", "faces": []}]}]}
+        given = scenegen.StageInput.read(os.path.join(os.path.dirname(os.path.abspath(__file__)), "example.stage"))
+        scenegen.Scene(tables, given).write("make")
 
 
 if __name__ == "__main__":
