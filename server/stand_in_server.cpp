@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -18,6 +19,10 @@ namespace porumea::server {
 namespace {
 
 constexpr const char* kHost = "127.0.0.1";
+// The game sends no request bodies at all (its reports are a few hundred bytes of query), so
+// anything larger than this is refused before it is read.
+constexpr size_t kMaxRequestBody = 16 * 1024;
+constexpr const char* kTooLarge = "request body too large\n";
 
 struct Page {
     const char* path;
@@ -128,6 +133,23 @@ StandInServer::StandInServer(Options options) : impl_(std::make_unique<Impl>(std
         setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     });
     impl.http.set_tcp_nodelay(true);
+    impl.http.set_payload_max_length(kMaxRequestBody);
+    // The cap above holds only for bodies httplib reads with a length: it reads a chunked body
+    // whole and leaves a GET's body for the next request line to take in. So a body of unknown
+    // length or beyond the cap is answered here, before any of it is read, and the connection
+    // ends with the answer so no unread byte is taken for a request.
+    impl.http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        const bool unknownLength = req.has_header("Transfer-Encoding");
+        const bool tooLong = req.get_header_value<uint64_t>("Content-Length") > kMaxRequestBody;
+        if (!unknownLength && !tooLong) return httplib::Server::HandlerResponse::Unhandled;
+        res.status = 413;
+        res.set_header("Connection", "close");
+        res.set_content_provider(std::strlen(kTooLarge), "text/plain", [](size_t, size_t, httplib::DataSink& sink) {
+            sink.write(kTooLarge, std::strlen(kTooLarge));
+            return false;  // ends the connection once the answer is out
+        });
+        return httplib::Server::HandlerResponse::Handled;
+    });
     for (const Document& doc : kDocuments) {
         impl.http.Get(literalPath(doc.path), [&impl, doc](const httplib::Request&, httplib::Response& res) {
             std::string plain;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <pugixml.hpp>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -200,6 +204,72 @@ TEST(StandInServer, RefusesMissingDocsOrConfig) {
         EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+}
+
+// Sends a request head and then up to bodyBytes of body (in chunked form when the head says so)
+// for as long as the server takes them; returns the status line of the answer.
+std::string statusOfRequest(int port, const std::string& head, size_t bodyBytes, bool chunked) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return "no socket";
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        auto send = [fd](const std::string& bytes) {
+            return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+        };
+        bool open = send(head);
+        const std::string piece(1 << 20, 'x');
+        for (size_t sent = 0; open && sent < bodyBytes; sent += piece.size()) {
+            const std::string part = piece.substr(0, std::min(piece.size(), bodyBytes - sent));
+            open = chunked ? send(std::to_string(part.size()) + "\r\n" + part + "\r\n") : send(part);
+        }
+        if (open && chunked) send("0\r\n\r\n");
+        char buf[4096];
+        for (ssize_t n; (n = recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    return answer.substr(0, answer.find("\r\n"));
+}
+
+// The most memory the process has held, in bytes.
+size_t peakMemory(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+TEST(StandInServer, RefusesRequestBodiesBeyondItsCapBeforeReadingThem) {
+    ServerGuard server(repoPath("server/docs"));
+    ASSERT_NE(server.port(), 0) << server.process().errorOutput();
+    constexpr size_t kHuge = 128u << 20;
+    const struct {
+        const char* name;
+        const char* method;
+        std::string length;  // the Content-Length header's value; empty: chunked
+        size_t bodyBytes;
+        const char* status;
+    } cases[] = {
+        {"a few hundred bytes", "POST", "300", 300, "HTTP/1.1 404 Not Found"},
+        {"one byte over the cap", "POST", std::to_string(16 * 1024 + 1), 16 * 1024 + 1, "HTTP/1.1 413 Payload Too Large"},
+        {"128 MB", "POST", std::to_string(kHuge), kHuge, "HTTP/1.1 413 Payload Too Large"},
+        {"128 MB on a GET", "GET", std::to_string(kHuge), kHuge, "HTTP/1.1 413 Payload Too Large"},
+        {"128 MB in chunks", "POST", "", kHuge, "HTTP/1.1 413 Payload Too Large"},
+    };
+    size_t before = 0;
+    for (const auto& c : cases) {
+        if (before == 0) before = peakMemory(server.process().pid());
+        const bool chunked = c.length.empty();
+        const std::string head = std::string(c.method) + " /tarnwick/i.php?u=x HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                                 (chunked ? "Transfer-Encoding: chunked" : "Content-Length: " + c.length) +
+                                 "\r\nConnection: close\r\n\r\n";
+        EXPECT_EQ(statusOfRequest(server.port(), head, c.bodyBytes, chunked), c.status) << c.name;
+    }
+    EXPECT_LT(peakMemory(server.process().pid()) - before, 32u << 20) << "the bodies were read into memory";
+    EXPECT_EQ(fetch(server.url("/tarnwick/i.php?u=after")).status, 200);
 }
 
 TEST(ReportLine, DropsControlCharactersAndKeepsTheRest) {
