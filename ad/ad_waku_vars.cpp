@@ -3,21 +3,13 @@
 #include <cctype>
 #include <charconv>
 
+#include "env/xml_loader.h"
 #include "platform/core/log.h"
 
 namespace com::quorbel::ad {
 namespace {
 
 bool blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// Elements of that name below n, in document order.
-void descendants(const pugi::xml_node& n, const char* name, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        if (std::string_view(c.name()) == name) out.push_back(c);
-        descendants(c, name, out);
-    }
-}
 
 std::string quoted(std::string_view v) { return "\"" + std::string(v) + "\""; }
 
@@ -31,9 +23,7 @@ std::optional<広告ASP> readAsp(const pugi::xml_node& e, const std::string& slo
         return std::nullopt;
     }
     a.表示レート = *r;
-    std::vector<pugi::xml_node> params;
-    descendants(e, "param", params);
-    for (const auto& p : params)
+    for (const auto& p : com::quorbel::XmlLoader::elementsNamed(e, "param"))
         a.パラメータリスト.push_back({p.attribute("name").value(), p.attribute("value").value()});
     // The nend attachments need a numeric spot id; better to lose this provider here than
     // to fail while the slot's ad is built.
@@ -82,9 +72,7 @@ const 広告ASP* 枠情報::ASP抽選(int r) const {
 }
 
 AdWakuVars::AdWakuVars(const pugi::xml_document& doc) {
-    std::vector<pugi::xml_node> wakus;
-    descendants(doc, "waku", wakus);
-    for (const auto& e : wakus) {
+    for (const auto& e : com::quorbel::XmlLoader::elementsNamed(doc, "waku")) {
         枠情報 w;
         w.枠名 = e.attribute("name").value();
         w.アンカー = e.attribute("anchor").value();
@@ -100,9 +88,7 @@ AdWakuVars::AdWakuVars(const pugi::xml_document& doc) {
             plat::Log::error("広告枠を読み飛ばしました name=" + w.枠名 + " (同じ名前の枠がすでにあります)");
             continue;
         }
-        std::vector<pugi::xml_node> asps;
-        descendants(e, "asp", asps);
-        for (const auto& a : asps)
+        for (const auto& a : com::quorbel::XmlLoader::elementsNamed(e, "asp"))
             if (auto read = readAsp(a, w.枠名)) w.asp.push_back(std::move(*read));
         枠リスト.push_back(std::move(w));
     }

@@ -180,6 +180,22 @@ void XmlLoader::saveVarsToStoreFromXmlLoader(const pugi::xml_document& x) {
     if (!prefs->flush()) plat::Log::error("settings entries not flushed: " + prefs->lastError());
 }
 
+std::vector<pugi::xml_node> XmlLoader::elementsNamed(const pugi::xml_node& under, std::string_view name) {
+    std::vector<pugi::xml_node> out;
+    pugi::xml_node n = under.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && name == n.name()) out.push_back(n);
+        // Down first, else on to the next sibling of this node or of the nearest ancestor below `under`.
+        pugi::xml_node next = n.type() == pugi::node_element ? n.first_child() : pugi::xml_node();
+        while (!next && n != under) {
+            next = n.next_sibling();
+            if (!next) n = n.parent();
+        }
+        n = next;
+    }
+    return out;
+}
+
 std::string XmlLoader::getString(std::string_view path) const {
     try {
         pugi::xpath_node n = doc.select_node(std::string(path).c_str());

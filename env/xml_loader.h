@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -45,6 +46,10 @@ public:
     std::string getString(std::string_view path) const;
     std::string getInt(std::string_view path) const { return getString(path); }
     int getRandInRange(std::string_view) const { return 55; }
+
+    // The elements named `name` below `under`, at any depth, in document order. The walk keeps
+    // no stack of its own, so a document nested however deep is read like a flat one.
+    static std::vector<pugi::xml_node> elementsNamed(const pugi::xml_node& under, std::string_view name);
 
     // Parses text into into with kParseOptions; false with the reason otherwise.
     static bool parse(pugi::xml_document& into, std::string_view text, std::string& error);

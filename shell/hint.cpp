@@ -37,14 +37,6 @@ size_t blankEndingAt(std::string_view s, size_t end) {
 
 std::string attr(const pugi::xml_node& n, const char* name) { return n.attribute(name).as_string(""); }
 
-void collect(const pugi::xml_node& n, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        if (std::string_view(c.name()) == "ヒント") out.push_back(c);
-        collect(c, out);
-    }
-}
-
 std::string lookup(std::string_view id, std::string hint::hintobj::*level) {
     hint* h = hint::instance.get();
     if (!h) return std::string(hint::kProblem);
@@ -112,9 +104,7 @@ plat::Routine hint::setup() {
 }
 
 bool hint::ヒント作成(const pugi::xml_document& document) {
-    std::vector<pugi::xml_node> elements;
-    collect(document, elements);
-    for (const pugi::xml_node& e : elements) {
+    for (const pugi::xml_node& e : XmlLoader::elementsNamed(document, "ヒント")) {
         hintobj h;
         h.場所 = attr(e, "場所");
         h.タイトル = attr(e, "項目");

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ad_world.h"
+#include "tests/support/deep_document.h"
 
 namespace {
 
@@ -95,6 +96,15 @@ TEST(SlotTable, ReadsSlotsProvidersAndParametersInDocumentOrder) {
     EXPECT_EQ(t.枠リスト[1].枠名, "ヒント動画");
     EXPECT_NE(t.find("ヒント動画"), nullptr);
     EXPECT_EQ(t.find("レクタングル"), nullptr);
+}
+
+TEST(SlotTable, ASlotNestedFarDownIsReadLikeAnyOther) {
+    using porumea::test::nestedDeep;
+    AdWakuVars t = build(doc(nestedDeep(waku("フッター", "banner320x50", nestedDeep(asp("nend", "100", nendParams("7")))))));
+    ASSERT_EQ(t.枠リスト.size(), 1u);
+    ASSERT_EQ(t.枠リスト[0].asp.size(), 1u);
+    ASSERT_EQ(t.枠リスト[0].asp[0].パラメータリスト.size(), 2u);
+    EXPECT_EQ(t.枠リスト[0].asp[0].パラメータリスト[1].値, "7");
 }
 
 TEST(SlotTable, MarginAndRateNumbers) {

@@ -6,6 +6,7 @@
 
 #include "env/crypt.h"
 #include "env_world.h"
+#include "tests/support/deep_document.h"
 
 using com::quorbel::XmlLoader;
 using com::quorbel::adv::Crypt;
@@ -170,6 +171,11 @@ TEST_F(SettingsEntriesTest, EveryConfEntryAtAnyDepthIsStoredAndFlushedTheLaterWi
     EXPECT_EQ(world.prefs->getString("レビューURL", "?"), "");
     EXPECT_FALSE(world.prefs->hasUnflushedChanges());
     EXPECT_EQ(world.prefs->stored().size(), 3u);
+}
+
+TEST_F(SettingsEntriesTest, AnEntryNestedFarDownIsStoredLikeAnyOther) {
+    store("<settings>" + porumea::test::nestedDeep("<conf name=\"adenable\" value=\"on\"/>") + "</settings>");
+    EXPECT_EQ(world.prefs->getString("adenable", "?"), "on");
 }
 
 TEST_F(SettingsEntriesTest, NamesTheGameKeepsItselfAreSkippedWithOneLineEach) {

@@ -8,6 +8,7 @@
 #include "env/crypt.h"
 #include "shell/hint.h"
 #include "shell_world.h"
+#include "tests/support/deep_document.h"
 
 namespace shelltest {
 namespace {
@@ -60,6 +61,13 @@ TEST_F(HintDocumentTest, EveryHintElementAtAnyDepthIsReadWithMissingAttributesEm
     EXPECT_EQ(reader.ToString(),
               "1001\n[場所=居間/タイトル=1001/ヒント１=机/ヒント２=棚\n上/ヒント3=鍵]\n\n"
               "1002\n[場所=/タイトル=1002/ヒント１=奥/ヒント２=/ヒント3=]\n\n");
+}
+
+TEST_F(HintDocumentTest, AHintNestedFarDownIsReadLikeAnyOther) {
+    EXPECT_TRUE(read("<hints>" + porumea::test::nestedDeep(R"(<ヒント 項目="1001" ヒント1="机"/>)") +
+                     R"(<ヒント 項目="1002" ヒント1="棚"/></hints>)"));
+    EXPECT_EQ(reader.ヒントタイトルリスト, (std::vector<std::string>{"1001", "1002"}));
+    EXPECT_EQ(reader.ヒントリスト.at("1001").ヒント1, "机");
 }
 
 TEST_F(HintDocumentTest, ADuplicateIdEndsTheReadingAndKeepsWhatCameBefore) {
