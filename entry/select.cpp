@@ -29,7 +29,9 @@ int StageSelect::clearedUpTo() const {
     return std::max(0, parseIntOr(key_, value, 0));
 }
 
-void StageSelect::start() {
+// Drawn as the screen is created, before its first frame is shown: a button or mark that
+// changed a frame later would flash, and the console would list it twice.
+void StageSelect::awake() {
     plat::Weak<StageSelect> self(this);
     const int n = clearedUpTo();
     for (int i = 1; i <= buttons_; ++i) {

@@ -21,7 +21,7 @@ public:
     };
     static ButtonState buttonState(int i, int n);
 
-    void start() override;
+    void awake() override;
 
     void onTapst(SceneObject* me, std::string stnum);
     void onTap戻る(SceneObject* me);

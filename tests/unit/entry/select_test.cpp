@@ -141,19 +141,22 @@ TEST_F(Select, ClosedOverAStageItLeavesTheStageItsOwnKeys) {
     EXPECT_FALSE(std::any_of(entries.begin(), entries.end(), [](const auto& e) { return e.first == "itm_shuriken"; }));
 }
 
-// The screen as first drawn, before its set-up has run: no stage is shown cleared that is not.
-TEST_F(Select, NoMarkShowsBeforeTheSetUpHasDecided) {
+// The screen as first drawn is the screen as it stays: no mark or open button changes a frame later.
+TEST_F(Select, TheFirstFrameDrawnShowsTheScreenAsItStays) {
     bootToTitle();
     engine.runSeconds(1.5);
     adv::GameStat::set値("最終クリア", "2");
     engine.scenes().requestLoad("select", true);
     engine.step();
     ASSERT_TRUE(loaded("select"));
-    EXPECT_EQ(marked(15), "");
-    EXPECT_EQ(toldCleared(), "");
-    engine.step();
-    EXPECT_EQ(marked(15), "1,2");
-    EXPECT_EQ(toldCleared(), "1,2");
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(marked(15), "1,2");
+        EXPECT_EQ(toldCleared(), "1,2");
+        EXPECT_EQ(openStages(15), "1,2,3");
+        EXPECT_EQ(dimmed(15), "4,5,6,7,8,9,10,11,12,13,14,15");
+        engine.step();
+    }
 }
 
 TEST_F(Select, TheSecondScriptOpensOnlyTheFirstStageOfTen) {
