@@ -125,7 +125,7 @@ int runApp(const Options& o, const AppParts& parts, std::ostream& out, std::ostr
     auto audio = std::make_shared<plat::RecordingAudio>();
     engine.setService<plat::Audio>(audio);
 
-    AppContext ctx{o, std::move(config), root, dataDir, sceneDirs, assets, engine, audio};
+    AppContext ctx{o, std::move(config), root, dataDir, sceneDirs, assets, engine, audio, nullptr};
     if (parts.setUpServices && !parts.setUpServices(ctx, err)) return 1;
     std::unique_ptr<script::ScriptHost> host =
         parts.makeHost ? parts.makeHost(ctx) : std::make_unique<script::ScriptHost>(engine);

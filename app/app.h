@@ -10,6 +10,7 @@
 #include "platform/codec/config.h"
 #include "platform/core/audio.h"
 #include "platform/core/engine.h"
+#include "platform/io/data_folder_lock.h"
 
 namespace porumea {
 
@@ -23,6 +24,8 @@ struct AppContext {
     std::string assetsDir;
     plat::Engine& engine;
     std::shared_ptr<plat::RecordingAudio> audio;
+    // Held for the whole run once the services are set up: no second game on the same folder.
+    std::unique_ptr<plat::DataFolderLock> dataFolderLock;
 };
 
 // What a build puts into a run: the components scene data may name, and the host scripts talk to.

@@ -32,6 +32,17 @@ bool setUpGameServices(AppContext& ctx, std::ostream& err) {
     plat::Engine& e = ctx.engine;
     e.setService<plat::Config>(std::make_shared<plat::Config>(ctx.config));
 
+    plat::DataFolderLock::Taken taken = plat::DataFolderLock::take(ctx.dataDir);
+    if (!taken.lock) {
+        if (taken.busy)
+            err << "porumea: " << taken.error << "; close that game first, or play with another folder (--data DIR)"
+                << std::endl;
+        else
+            err << "porumea: " << taken.error << std::endl;
+        return false;
+    }
+    ctx.dataFolderLock = std::move(taken.lock);
+
     auto prefs = openPreferences(ctx.dataDir, err);
     if (!prefs) return false;
     e.setService<plat::Preferences>(prefs);

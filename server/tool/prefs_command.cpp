@@ -4,6 +4,7 @@
 #include <memory>
 #include <variant>
 
+#include "platform/io/data_folder_lock.h"
 #include "platform/io/sqlite_preferences.h"
 #include "server/tool/command_line.h"
 #include "server/tool/entry_text.h"
@@ -19,14 +20,13 @@ std::string text(const plat::PrefValue& value) {
     return std::to_string(std::get<long long>(value));
 }
 
-// Reading commands never create a store: a wrong folder is an error, not an empty store.
-std::unique_ptr<plat::SqlitePreferences> openStore(Streams io, const std::string& dir, bool create) {
-    const std::string path = plat::SqlitePreferences::fileIn(dir);
+bool hasStore(const std::string& dir) {
     std::error_code ec;
-    if (!create && !std::filesystem::exists(path, ec)) {
-        failure(io, dir + ": no preferences store in this folder");
-        return nullptr;
-    }
+    return std::filesystem::exists(plat::SqlitePreferences::fileIn(dir), ec);
+}
+
+std::unique_ptr<plat::SqlitePreferences> openStore(Streams io, const std::string& dir) {
+    const std::string path = plat::SqlitePreferences::fileIn(dir);
     std::string error;
     auto store = plat::SqlitePreferences::open(path, &error);
     if (!store) failure(io, path + ": " + error);
@@ -56,7 +56,17 @@ int runPrefs(const CommandLine& line, Streams io) {
             return usageError(io, "--int takes a decimal integer, not \"" + v + "\"");
     }
 
-    const auto store = openStore(io, *line.data, verb == "set");
+    // Only set creates a store: a wrong folder is an error, not an empty store.
+    if (verb != "set" && !hasStore(*line.data)) return failure(io, *line.data + ": no preferences store in this folder");
+    // Reading goes on beside a running game; a change is refused while a game holds the folder,
+    // as the game would write its own state over it.
+    plat::DataFolderLock::Taken taken;
+    if (verb == "set" || verb == "delete") {
+        taken = plat::DataFolderLock::take(*line.data);
+        if (!taken.lock)
+            return failure(io, taken.busy ? taken.error + "; close that game before changing its store" : taken.error);
+    }
+    const auto store = openStore(io, *line.data);
     if (!store) return kFailure;
     if (verb == "list") {
         for (const std::string& key : store->keys()) {

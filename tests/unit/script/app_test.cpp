@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "platform/core/log.h"
+#include "platform/io/data_folder_lock.h"
 
 namespace porumea {
 namespace {
@@ -111,6 +112,22 @@ TEST_F(AppRun, ADamagedStoreIsKeptAsideWithOneErrorLineAndTheGameStartsWithAFres
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_THAT(errors[0], HasSubstr("is damaged: file is not a database"));
     EXPECT_THAT(errors[0], HasSubstr("it is kept as " + aside[0]));
+}
+
+TEST_F(AppRun, AFolderAnotherGameIsUsingStopsTheRunAtOnceWithOneLine) {
+    write("ok.play", "frames 1\n");
+    const std::string data = (root / "data").string();
+    plat::DataFolderLock::Taken other = plat::DataFolderLock::take(data);
+    ASSERT_TRUE(other.lock) << other.error;
+    EXPECT_EQ(run({"--data", data, "--script", (root / "ok.play").string()}), 1);
+    EXPECT_EQ(seenDataDir, "") << "the run went on";
+    const std::string said = err.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_THAT(said, HasSubstr("porumea: another game is using the data folder " + data));
+    EXPECT_FALSE(fs::exists(root / "data" / "preferences.sqlite"));
+
+    other.lock.reset();
+    EXPECT_EQ(run({"--data", data, "--script", (root / "ok.play").string()}), 0) << err.str();
 }
 
 TEST_F(AppRun, SceneFileErrorsFailAScriptRun) {

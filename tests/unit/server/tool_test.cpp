@@ -6,6 +6,7 @@
 
 #include "platform/codec/base64.h"
 #include "platform/codec/nrbf.h"
+#include "platform/io/data_folder_lock.h"
 #include "platform/io/sqlite_preferences.h"
 #include "server/document_cipher.h"
 #include "server/tool/entry_text.h"
@@ -178,6 +179,29 @@ TEST(ToolPrefs, ReadingNeverCreatesAStore) {
         EXPECT_NE(run.err.find("no preferences store"), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+TEST(ToolPrefs, ReadsBesideARunningGameAndRefusesToChangeItsStore) {
+    TempDir dir;
+    const std::string data = dir.path().string();
+    ASSERT_EQ(tool({"prefs", "set", "adenable", "on", "--data", data}).status, 0);
+    plat::DataFolderLock::Taken game = plat::DataFolderLock::take(data);
+    ASSERT_TRUE(game.lock) << game.error;
+
+    EXPECT_EQ(tool({"prefs", "get", "adenable", "--data", data}).out, "on\n");
+    EXPECT_EQ(tool({"prefs", "list", "--data", data}).status, 0);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"prefs", "set", "adenable", "off", "--data", data},
+                                                 {"prefs", "delete", "adenable", "--data", data}}) {
+        const ToolRun refused = tool(args);
+        EXPECT_EQ(refused.status, 1);
+        expectOneErrorLine(refused);
+        EXPECT_NE(refused.err.find("another game is using the data folder " + data), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(tool({"prefs", "get", "adenable", "--data", data}).out, "on\n");
+
+    game.lock.reset();
+    EXPECT_EQ(tool({"prefs", "set", "adenable", "off", "--data", data}).status, 0);
+    EXPECT_EQ(tool({"prefs", "get", "adenable", "--data", data}).out, "off\n");
 }
 
 struct UsageCase {
