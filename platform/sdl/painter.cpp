@@ -30,7 +30,7 @@ Color inkFor(Color box) {
     return luma > 0.55f ? kInk : kPaper;
 }
 
-bool startsWithEmoji(const std::string& s) { return !s.empty() && static_cast<unsigned char>(s[0]) >= 0xF0; }
+bool isLight(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b > 0.5f; }
 
 }  // namespace
 
@@ -49,31 +49,67 @@ void Painter::outline(const frontend::ScreenRect& r, Color c, float thickness) {
     fill({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c);
 }
 
+void Painter::draw(const TextCache::Rendered& t, const frontend::ScreenRect& r, Color c, bool centred) {
+    if (t.empty()) return;
+    const float left = box_.windowX(r.x), top = box_.windowY(r.y);
+    const float w = r.w * box_.scale, h = r.h * box_.scale;
+    SDL_FRect dst{left, top, static_cast<float>(t.w), static_cast<float>(t.h)};
+    SDL_Rect src{0, 0, t.w, t.h};
+    if (centred) {
+        dst.x = left + (w - t.w) / 2;
+        dst.y = top + (h - t.h) / 2;
+    } else {
+        // A corner label never spills out of its box.
+        src.w = std::min(t.w, static_cast<int>(w));
+        src.h = std::min(t.h, static_cast<int>(h));
+        if (src.w <= 0 || src.h <= 0) return;
+        dst.w = static_cast<float>(src.w);
+        dst.h = static_cast<float>(src.h);
+    }
+    const SDL_Color k = sdlColor(c);
+    if (t.own) {
+        SDL_SetTextureColorMod(t.own, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t.own, k.a);
+        SDL_RenderCopyF(renderer_, t.own, &src, &dst);
+    }
+    if (t.ink) {
+        SDL_SetTextureColorMod(t.ink, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(t.ink, k.a);
+        SDL_RenderCopyF(renderer_, t.ink, &src, &dst);
+    }
+}
+
 void Painter::text(const std::string& s, const frontend::ScreenRect& r, Color c, float size, bool centred, bool wrap,
                    bool label) {
     const int px = static_cast<int>(std::lround(size * box_.scale));
     const int wrapPx = wrap ? std::max(1, static_cast<int>(r.w * box_.scale)) : 0;
-    TextCache::Rendered t = texts_.get(s, px, wrapPx, label ? TextCache::Face::Label : TextCache::Face::Game);
-    if (!t.texture) return;
-    const SDL_Color k = sdlColor(c);
-    SDL_SetTextureColorMod(t.texture, k.r, k.g, k.b);
-    SDL_SetTextureAlphaMod(t.texture, k.a);
-    const float left = box_.windowX(r.x), top = box_.windowY(r.y);
-    const float w = r.w * box_.scale, h = r.h * box_.scale;
-    SDL_FRect dst{left, top, static_cast<float>(t.w), static_cast<float>(t.h)};
-    if (centred) {
-        dst.x = left + (w - t.w) / 2;
-        dst.y = top + (h - t.h) / 2;
-        SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    draw(texts_.get(s, px, wrapPx, {label ? TextCache::Face::Label : TextCache::Face::Game, isLight(c)}), r, c,
+         centred);
+}
+
+TextCache::Rendered Painter::fitted(const std::string& s, float w, float h, float size, int maxLines,
+                                    bool shrinkFirst, bool darkGround, float smallest) {
+    FitRequest req;
+    req.maxW = w * box_.scale;
+    req.maxH = h * box_.scale;
+    req.preferredPx = std::max(1, static_cast<int>(std::lround(size * box_.scale)));
+    // Smaller than this a caption is not read.
+    req.minPx = std::min(req.preferredPx, std::max(8, static_cast<int>(std::lround(smallest * box_.scale))));
+    req.maxLines = maxLines;
+    req.shrinkFirst = shrinkFirst;
+    return texts_.fit(s, req, {TextCache::Face::Game, darkGround});
+}
+
+void Painter::label(const frontend::DrawItem& item) {
+    const auto& r = item.rect;
+    const auto size = static_cast<float>(item.fontSize);
+    // A text wraps at its box's width; it is set smaller only where its lines would overflow the box.
+    if (r.h < size) {
+        text(item.text, r, item.color, size, true, true);
         return;
     }
-    // A corner label never spills out of its box.
-    const int cw = std::min(t.w, static_cast<int>(w)), ch = std::min(t.h, static_cast<int>(h));
-    if (cw <= 0 || ch <= 0) return;
-    SDL_Rect src{0, 0, cw, ch};
-    dst.w = static_cast<float>(cw);
-    dst.h = static_cast<float>(ch);
-    SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+    draw(fitted(item.text, r.w, r.h, size, 99, false, isLight(item.color), std::max(kSmallestText, size * 0.7f)), r,
+         item.color, true);
 }
 
 void Painter::disc(const frontend::ScreenRect& r, Color c) {
@@ -110,56 +146,91 @@ void Painter::placeholder(const frontend::DrawItem& item, bool showZones) {
          false, true);
 }
 
-bool Painter::icon(const std::string& emoji, const frontend::ScreenRect& r, float alpha) {
-    TextCache::Rendered t = texts_.icon(emoji);
-    if (!t.texture || t.w <= 0 || t.h <= 0 || r.w <= 0 || r.h <= 0) return false;
+bool Painter::icon(const std::string& emoji, const frontend::ScreenRect& r, float alpha, Color ink) {
+    const TextCache::Rendered t = texts_.icon(emoji, isLight(ink));
+    if (t.empty() || t.w <= 0 || t.h <= 0 || r.w <= 0 || r.h <= 0) return false;
     const float scale = std::min(r.w / t.w, r.h / t.h) * box_.scale;
-    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(t.texture, channel(alpha));
     const float w = t.w * scale, h = t.h * scale;
-    SDL_FRect dst{box_.windowX(r.cx()) - w / 2, box_.windowY(r.cy()) - h / 2, w, h};
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    const SDL_FRect dst{box_.windowX(r.cx()) - w / 2, box_.windowY(r.cy()) - h / 2, w, h};
+    if (t.own) {
+        SDL_SetTextureColorMod(t.own, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t.own, channel(alpha));
+        SDL_RenderCopyF(renderer_, t.own, nullptr, &dst);
+    }
+    if (t.ink) {
+        const SDL_Color k = sdlColor(ink);
+        SDL_SetTextureColorMod(t.ink, k.r, k.g, k.b);
+        SDL_SetTextureAlphaMod(t.ink, channel(alpha));
+        SDL_RenderCopyF(renderer_, t.ink, nullptr, &dst);
+    }
     return true;
 }
 
-void Painter::look(const frontend::DrawItem& item) {
+Painter::LookLayout Painter::lookLayout(const frontend::DrawItem& item, const frontend::Letterbox& box) {
+    box_ = box;
     const frontend::ScreenRect& r = item.rect;
-    if (r.w < 8 || r.h < 8) return;
+    LookLayout out;
+    if (r.w < 8 || r.h < 8) return out;
     // A zone's faint box is only a hint of where to tap; what it is reads in full.
-    const float alpha = item.kind == frontend::DrawItem::Placeholder || item.kind == frontend::DrawItem::Picture
-                            ? std::max(item.color.a, 0.6f)
-                            : 1.f;
-    Color ink = inkFor(item.color);
-    ink.a = alpha;
+    out.alpha = item.kind == frontend::DrawItem::Placeholder || item.kind == frontend::DrawItem::Picture
+                    ? std::max(item.color.a, 0.6f)
+                    : 1.f;
+    out.ink = inkFor(item.color);
+    out.ink.a = out.alpha;
+    const bool dark = isLight(out.ink);
     if (!item.icon.empty() && !item.caption.empty() && r.w >= 2.2f * r.h) {
         // A wide button: the icon on the left, the caption beside it.
         const float side = std::min(r.h * 0.7f, 90.f);
         const float size = std::clamp(r.h * 0.42f, 14.f, 40.f);
         const float gap = side * 0.25f;
-        const float textW = std::min(r.w - side - 3 * gap, size * 0.95f * static_cast<float>(item.caption.size()) / 3.f + size);
+        out.caption = fitted(item.caption, r.w - side - 3 * gap, r.h - 4, size, 2, true, dark);
+        const float textW = points(out.caption.w);
         const float left = r.cx() - (side + gap + textW) / 2;
-        icon(item.icon, {left, r.cy() - side / 2, side, side}, alpha);
-        text(item.caption, {left + side + gap, r.y, textW, r.h}, ink, size, true, false);
+        out.icon = {left, r.cy() - side / 2, side, side};
+        out.captionBox = {left + side + gap, r.y, textW, r.h};
     } else if (!item.icon.empty()) {
-        const float captionH = item.caption.empty() ? 0.f : std::clamp(r.h * 0.26f, 16.f, 40.f);
+        float captionH = 0;
+        if (!item.caption.empty()) {
+            // One line under the icon, smaller where it is long, or more lines that take from the icon.
+            captionH = std::clamp(r.h * 0.26f, 16.f, 40.f);
+            out.caption = fitted(item.caption, r.w - 4, std::max(captionH, r.h * 0.45f), captionH * 0.72f, 3, true, dark);
+            captionH = std::max(captionH, points(out.caption.h) + 2);
+            out.captionBox = {r.x, r.y + r.h - captionH - 2, r.w, captionH};
+        }
         const float side = std::min({r.w * 0.8f, (r.h - captionH) * 0.86f, 160.f});
         const frontend::ScreenRect area{r.x, r.y, r.w, r.h - captionH};
         // A zone much taller than its icon lies over other things (a page of text): the icon
         // sits at its foot, by the caption.
         const float top = area.h > 2.5f * side ? area.y + area.h - side - 4 : area.cy() - side / 2;
-        icon(item.icon, {area.cx() - side / 2, top, side, side}, alpha);
-        if (captionH > 0)
-            text(item.caption, {r.x, r.y + r.h - captionH - 2, r.w, captionH}, ink, captionH * 0.72f, true, true);
+        out.icon = {area.cx() - side / 2, top, side, side};
     } else if (!item.caption.empty()) {
-        text(item.caption, {r.x + 2, r.y, r.w - 4, r.h}, ink, std::clamp(r.h * 0.3f, 14.f, 32.f), true, true);
+        const float size = std::clamp(r.h * 0.3f, 14.f, 32.f);
+        out.caption = fitted(item.caption, r.w - 4, r.h - 4, size, 3, true, dark);
+        out.captionBox = {r.x + 2, r.y, r.w - 4, r.h};
     }
     if (!item.mark.empty()) {
+        // A badge in the top right corner, as wide as its mark needs, within the thing and the screen.
         const float side = std::clamp(std::min(r.w, r.h) * 0.3f, 20.f, 44.f);
-        const frontend::ScreenRect badge{r.x + r.w - side - 2, r.y + 2, side, side};
-        fill(badge, kMark);
-        outline(badge, darker(kMark, 0.5f), 1);
-        if (!startsWithEmoji(item.mark) || !icon(item.mark, {badge.x + 2, badge.y + 2, side - 4, side - 4}, 1))
-            text(item.mark, badge, kInk, side * 0.62f, true, false);
+        const float pad = 3;
+        const float right = std::min(r.x + r.w, frontend::kReferenceWidth) - 2;
+        const float top = std::max(r.y, 0.f) + 2;
+        const float maxW = std::max(side, right - std::max(r.x, 0.f) - 2);
+        const float maxH = std::max(side, std::min(r.h - 4, side * 1.8f));
+        out.mark = fitted(item.mark, maxW - 2 * pad, maxH - 2 * pad, side * 0.62f, 2, true, false);
+        const float w = std::max(side, points(out.mark.w) + 2 * pad), h = std::max(side, points(out.mark.h) + 2 * pad);
+        out.badge = {right - w, top, w, h};
+    }
+    return out;
+}
+
+void Painter::look(const frontend::DrawItem& item) {
+    const LookLayout l = lookLayout(item, box_);
+    if (l.icon.w > 0) icon(item.icon, l.icon, l.alpha, l.ink);
+    draw(l.caption, l.captionBox, l.ink, true);
+    if (l.badge.w > 0) {
+        fill(l.badge, kMark);
+        outline(l.badge, darker(kMark, 0.5f), 1);
+        draw(l.mark, l.badge, kInk, true);
     }
 }
 
@@ -234,7 +305,7 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
                 if (hasLook) look(item);
                 break;
             case DrawItem::Label:
-                text(item.text, item.rect, item.color, static_cast<float>(item.fontSize), true, true);
+                label(item);
                 break;
             case DrawItem::TapZone:
                 if (hasLook) look(item);
@@ -242,12 +313,14 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
             case DrawItem::AdBanner:
                 fill(item.rect, item.color);
                 outline(item.rect, darker(item.color, 0.6f), 1);
-                text("AD  " + item.text, item.rect, kInk, std::min(20.f, item.rect.h * 0.4f), true, true);
+                // The network and slot are for the people making the game.
+                text(showZones ? "広告  " + item.text : "広告", item.rect, kInk, std::min(20.f, item.rect.h * 0.4f), true,
+                     true);
                 break;
             case DrawItem::AdFullScreen:
                 fill(item.rect, item.color);
-                text("AD\n" + item.text + "\n\n(tap to close)", item.rect, Color{0.92f, 0.92f, 0.95f, 1}, 32, true,
-                     true);
+                text(std::string("広告\n") + (showZones ? item.text + "\n" : "") + "\nタップで閉じる", item.rect,
+                     Color{0.92f, 0.92f, 0.95f, 1}, 32, true, true);
                 break;
             case DrawItem::Particle:
                 disc(item.rect, item.color);

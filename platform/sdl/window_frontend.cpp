@@ -79,8 +79,8 @@ std::unique_ptr<WindowFrontend> WindowFrontend::open(Engine& engine, std::ostrea
     if (!emoji)
         Log::error("window: no colour emoji font found (set PORUMEA_EMOJI_FONT, or install fonts-noto-color-emoji); "
                    "icons are not drawn");
-    f->texts_ = std::make_unique<TextCache>(f->renderer_, font.value_or(""), findLabelFont().value_or(""),
-                                            emoji.value_or(""));
+    f->texts_ = std::make_unique<TextCache>(
+        f->renderer_, TextCache::Fonts{font.value_or(""), findLabelFont().value_or(""), emoji.value_or(""), fallbackFonts()});
     f->painter_ = std::make_unique<Painter>(f->renderer_, *f->pictures_, *f->texts_);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(f->renderer_, &info);
