@@ -185,7 +185,7 @@ std::vector<int> ladder(int from, int to) {
 FitChoice fitText(const FitRequest& r, const std::function<TextExtent(int, bool)>& measure) {
     const auto fits = [&](const TextExtent& e) { return e.w <= r.maxW && e.h <= r.maxH && e.lines <= r.maxLines; };
     if (r.shrinkFirst)
-        for (int px : ladder(r.preferredPx, std::max(r.minPx, (r.preferredPx * 2 + 2) / 3)))
+        for (int px : ladder(r.preferredPx, std::max(r.minPx, (r.preferredPx * 4 + 4) / 5)))
             if (fits(measure(px, false))) return {px, false, true};
     for (int px : ladder(r.preferredPx, r.minPx))
         if (fits(measure(px, true))) return {px, true, true};

@@ -54,7 +54,7 @@ struct FitChoice {
     bool fits = true;   // false: even at minPx it is larger than the box
 };
 // The largest size at which the text fits the box: (a caption) on one line down to about
-// two thirds of its size, then wrapped in up to maxLines lines down to minPx.
+// four fifths of its size, then wrapped in up to maxLines lines down to minPx.
 FitChoice fitText(const FitRequest& r, const std::function<TextExtent(int px, bool wrap)>& measure);
 
 }  // namespace plat::sdl

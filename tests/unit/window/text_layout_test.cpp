@@ -135,7 +135,7 @@ TEST(FitText, ShrinksFirstThenTakesASecondLine) {
     const Case cases[] = {
         {4, 100, 40, 20, false, true},   // fits as it is
         {6, 100, 40, 16, false, true},   // a little smaller on one line
-        {8, 100, 40, 20, true, true},    // too long for one line at two thirds: two lines at full size
+        {8, 100, 40, 20, true, true},    // too long for one line at four fifths: two lines at full size
         {12, 100, 40, 16, true, true},   // two lines, smaller
         {40, 100, 40, 10, true, false},  // does not fit at the smallest size
     };
