@@ -18,14 +18,40 @@ bool LoggingUrlOpener::open(const std::string& url) {
     return RecordingUrlOpener::open(url);
 }
 
+namespace {
+
+// What the player can do when the data folder or its disk is why the game cannot go on.
+std::string advice(plat::StorageFault fault, const std::string& dataDir, const std::string& reason) {
+    switch (fault) {
+        case plat::StorageFault::ReadOnly:
+            return "the data folder " + dataDir + " cannot be written (" + reason +
+                   "); make it writable, or play with another folder (--data DIR)";
+        case plat::StorageFault::Full:
+            return "the disk that holds the data folder " + dataDir + " is full (" + reason +
+                   "); free some space on it, or play with another folder (--data DIR)";
+        case plat::StorageFault::None:
+            break;
+    }
+    return reason;
+}
+
+}  // namespace
+
 std::shared_ptr<plat::Preferences> openPreferences(const std::string& dataDir, std::ostream& err) {
-    std::string error, aside;
-    std::shared_ptr<plat::Preferences> store =
-        plat::SqlitePreferences::openSettingDamageAside(plat::SqlitePreferences::fileIn(dataDir), &error, &aside);
-    if (!store) err << "porumea: cannot open the preferences store in " << dataDir << ": " << error << std::endl;
-    else if (!aside.empty())
-        plat::Log::error("porumea: " + error + "; it is kept as " + aside + " and the game starts with a fresh store");
-    return store;
+    plat::SqlitePreferences::Opened opened = plat::SqlitePreferences::open(
+        plat::SqlitePreferences::fileIn(dataDir), plat::SqlitePreferences::WhenDamaged::SetAside);
+    if (!opened.store) {
+        if (opened.fault == plat::StorageFault::None)
+            err << "porumea: cannot open the preferences store in " << dataDir << ": " << opened.error << std::endl;
+        else
+            err << "porumea: " << advice(opened.fault, dataDir, opened.error) << std::endl;
+        return nullptr;
+    }
+    if (!opened.setAside.empty())
+        plat::Log::error("porumea: " + opened.error + "; it is kept as " + opened.setAside +
+                         " and the game starts with a fresh store");
+    for (const std::string& line : opened.skipped) plat::Log::error("porumea: " + line);
+    return std::move(opened.store);
 }
 
 bool setUpGameServices(AppContext& ctx, std::ostream& err) {
@@ -38,7 +64,7 @@ bool setUpGameServices(AppContext& ctx, std::ostream& err) {
             err << "porumea: " << taken.error << "; close that game first, or play with another folder (--data DIR)"
                 << std::endl;
         else
-            err << "porumea: " << taken.error << std::endl;
+            err << "porumea: " << advice(plat::storageFaultOf(taken.errorNumber), ctx.dataDir, taken.error) << std::endl;
         return false;
     }
     ctx.dataFolderLock = std::move(taken.lock);

@@ -25,12 +25,13 @@ bool hasStore(const std::string& dir) {
     return std::filesystem::exists(plat::SqlitePreferences::fileIn(dir), ec);
 }
 
+// A row the store cannot read is said on its own line and left out; the command goes on.
 std::unique_ptr<plat::SqlitePreferences> openStore(Streams io, const std::string& dir) {
     const std::string path = plat::SqlitePreferences::fileIn(dir);
-    std::string error;
-    auto store = plat::SqlitePreferences::open(path, &error);
-    if (!store) failure(io, path + ": " + error);
-    return store;
+    plat::SqlitePreferences::Opened opened = plat::SqlitePreferences::open(path, plat::SqlitePreferences::WhenDamaged::Refuse);
+    if (!opened.store) failure(io, path + ": " + opened.error);
+    for (const std::string& line : opened.skipped) io.err << "porumea-tool: " << line << std::endl;
+    return std::move(opened.store);
 }
 
 int flushed(Streams io, plat::Preferences& store) {

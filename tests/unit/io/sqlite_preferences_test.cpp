@@ -8,13 +8,27 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
+#include <memory>
 
 #include "temp_dir.h"
+#include "tests/support/storage_faults.h"
 
 namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs SQL on the file through a connection of its own, as another program would.
+void runSql(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) ADD_FAILURE() << sql << ": " << message;
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
 
 class SqlitePreferencesTest : public ::testing::Test {
 protected:
@@ -68,6 +82,148 @@ TEST_F(SqlitePreferencesTest, TheStoreIsOneFileAtRest) {
     EXPECT_EQ(reopened->getString("a"), "1");
 }
 
+// Rows the game never writes, put in past the table's rules by another program.
+TEST_F(SqlitePreferencesTest, RowsItCannotReadAreLeftOutOneLineEachAndTheRestIsKept) {
+    {
+        auto p = open();
+        ASSERT_TRUE(p);
+        p->setString("quorbeldata_0", "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+        p->setInt("指定スロット", 0);
+        p->setString("uuid", "0123");
+        ASSERT_TRUE(p->flush());
+    }
+    runSql(file_,
+           "PRAGMA ignore_check_constraints=1;"
+           "INSERT INTO entries VALUES ('odd type', 7, 'x');"
+           "INSERT INTO entries VALUES ('half a type', 0.5, 'x');"
+           "INSERT INTO entries VALUES ('text as a number', 1, 'seven');"
+           "INSERT INTO entries VALUES ('bytes as text', 0, x'00ff');");
+    const std::map<std::string, std::string> why = {
+        {"odd type", "its type 7 is none the game writes"},
+        {"half a type", "its type 0.5 is none the game writes"},
+        {"text as a number", "its value is not an integer"},
+        {"bytes as text", "its value is not text"},
+    };
+    // The rows stay in the file as they are; the store goes on being read and written.
+    for (const char* value : {"4567", "89ab"}) {
+        SCOPED_TRACE(value);
+        SqlitePreferences::Opened opened = SqlitePreferences::open(file_, SqlitePreferences::WhenDamaged::SetAside);
+        ASSERT_TRUE(opened.store) << opened.error;
+        EXPECT_EQ(opened.setAside, "");
+        EXPECT_EQ(opened.store->keys(), (std::vector<std::string>{"quorbeldata_0", "uuid", "指定スロット"}));
+        EXPECT_EQ(opened.store->getString("quorbeldata_0"), "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+        ASSERT_EQ(opened.skipped.size(), why.size());
+        for (const std::string& line : opened.skipped) {
+            const size_t at = line.find("the entry \"");
+            ASSERT_NE(at, std::string::npos) << line;
+            const std::string key = line.substr(at + 11, line.find('"', at + 11) - at - 11);
+            ASSERT_TRUE(why.contains(key)) << line;
+            EXPECT_NE(line.find(file_), std::string::npos) << line;
+            EXPECT_TRUE(line.ends_with("is left out: " + why.at(key))) << line;
+        }
+        opened.store->setString("uuid", value);
+        EXPECT_TRUE(opened.store->flush()) << opened.store->lastError();
+    }
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"prefs.sqlite"});
+    EXPECT_EQ(open()->getString("uuid"), "89ab");
+}
+
+// Counts the syncs SQLite asks of any file through the default VFS while it lives.
+class SyncCounter {
+public:
+    SyncCounter() {
+        base_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *base_;
+        vfs_.zName = "sync-counter";
+        vfs_.xOpen = &SyncCounter::xOpen;
+        sqlite3_vfs_register(&vfs_, 1);
+        count_ = 0;
+    }
+    ~SyncCounter() { sqlite3_vfs_unregister(&vfs_); }
+    int count() const { return count_; }
+
+private:
+    // A file's own methods with xSync counted; the table is found again from the file.
+    struct Methods {
+        sqlite3_io_methods counted;
+        const sqlite3_io_methods* original;
+    };
+    static int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        const int rc = base_->xOpen(base_, name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods) return rc;
+        auto& methods = wrapped_[file->pMethods];
+        if (!methods) {
+            methods = std::make_unique<Methods>(Methods{*file->pMethods, file->pMethods});
+            methods->counted.xSync = [](sqlite3_file* f, int syncFlags) {
+                ++count_;
+                return reinterpret_cast<const Methods*>(f->pMethods)->original->xSync(f, syncFlags);
+            };
+        }
+        file->pMethods = &methods->counted;
+        return rc;
+    }
+    static inline sqlite3_vfs* base_ = nullptr;
+    static inline sqlite3_vfs vfs_{};
+    static inline int count_ = 0;
+    static inline std::map<const sqlite3_io_methods*, std::unique_ptr<Methods>> wrapped_;
+};
+
+// Nothing is in a new store to lose until the first flush, which needs the file whole on disk:
+// one sync makes it, a later flush is one sync, and opening a store writes nothing.
+TEST_F(SqlitePreferencesTest, AFreshStoreIsMadeWithOneSyncAndOpeningOneTakesNone) {
+    SyncCounter syncs;
+    auto p = open();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(syncs.count(), 1) << "making the store";
+    p->setString("a", "1");
+    ASSERT_TRUE(p->flush());
+    const int afterFirst = syncs.count();
+    p->setString("a", "2");
+    ASSERT_TRUE(p->flush());
+    EXPECT_EQ(syncs.count() - afterFirst, 1) << "a flush";
+    p.reset();
+
+    const int closed = syncs.count();
+    auto again = open();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getString("a"), "2");
+    EXPECT_EQ(syncs.count(), closed) << "opening a store";
+}
+
+// A folder that cannot be written and a full disk say so, for the player to act on.
+TEST_F(SqlitePreferencesTest, AReadOnlyFolderOrAFullDiskIsToldApartFromOtherFailures) {
+    writeSample(1);
+    struct Case {
+        const char* name;
+        std::string file;
+        StorageFault fault;
+    };
+    const Case cases[] = {
+        {"a new store on a full disk", dir_.file("new.sqlite"), StorageFault::Full},
+        {"a new store in a read-only folder", dir_.file("new.sqlite"), StorageFault::ReadOnly},
+        {"a store in a read-only folder", file_, StorageFault::ReadOnly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<porumea::test::FullDisk> full;
+        std::optional<porumea::test::ReadOnlyFolder> readOnly;
+        if (c.fault == StorageFault::Full) full.emplace();
+        else readOnly.emplace(dir_.path());
+        const SqlitePreferences::Opened opened = SqlitePreferences::open(c.file, SqlitePreferences::WhenDamaged::SetAside);
+        full.reset();
+        readOnly.reset();
+        EXPECT_FALSE(opened.store);
+        EXPECT_EQ(opened.fault, c.fault) << opened.error;
+        EXPECT_NE(opened.error.find(c.file), std::string::npos) << opened.error;
+        EXPECT_EQ(opened.setAside, "");
+        if (c.file != file_) fs::remove(c.file);
+    }
+    // The store itself is untouched by all of it.
+    auto p = open();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->getString("key 0"), std::string(500, 'v'));
+}
+
 // Another connection (the maintainer tool, say) holding the store's write lock.
 struct WriteLock {
     static sqlite3*& db() {
@@ -90,7 +246,7 @@ struct Damage {
     const char* name;
     std::function<void(const std::string& file)> apply;
     const char* reason;  // part of the error text
-    bool damaged;        // moved aside for a fresh store by openSettingDamageAside
+    bool damaged;        // moved aside for a fresh store when the store opens with SetAside
 };
 void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
@@ -118,13 +274,16 @@ TEST_P(UnreadableStore, OnlyADamagedFileIsMovedAsideForAFreshStore) {
     const bool isFile = fs::is_regular_file(file_);
     const std::string before = isFile ? contents(file_) : "";
     if (isFile) std::ofstream(file_ + "-journal") << "left by the damaged store";
-    std::string error, aside;
-    auto p = SqlitePreferences::openSettingDamageAside(file_, &error, &aside);
+    SqlitePreferences::Opened opened = SqlitePreferences::open(file_, SqlitePreferences::WhenDamaged::SetAside);
+    auto p = std::move(opened.store);
+    const std::string error = opened.error, aside = opened.setAside;
     EXPECT_NE(error.find(GetParam().reason), std::string::npos) << error;
     if (!GetParam().damaged) {
         EXPECT_EQ(p, nullptr);
         EXPECT_EQ(aside, "");
-        if (isFile) EXPECT_EQ(contents(file_), before);
+        if (isFile) {
+            EXPECT_EQ(contents(file_), before);
+        }
         return;
     }
     ASSERT_NE(p, nullptr) << error;
@@ -162,22 +321,20 @@ const Damage damages[] = {
          fs::create_directory(file);
      },
      "unable to open", false},
-    {"NewerSchema",
+    {"NewerSchema", [](const std::string& file) { runSql(file, "PRAGMA user_version=2"); }, "newer version", false},
+    {"TableMissing", [](const std::string& file) { runSql(file, "DROP TABLE entries"); }, "it has no entries table",
+     true},
+    {"OtherColumns",
      [](const std::string& file) {
-         sqlite3* db = nullptr;
-         sqlite3_open(file.c_str(), &db);
-         sqlite3_exec(db, "PRAGMA user_version=2", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
+         runSql(file, "DROP TABLE entries; CREATE TABLE entries(name TEXT PRIMARY KEY, data BLOB);"
+                      "INSERT INTO entries VALUES ('a', x'00')");
      },
-     "newer version", false},
-    {"TableMissing",
+     "its entries table has the columns name, data, not key, type, value", true},
+    {"OtherColumnsBeforeAVersion",
      [](const std::string& file) {
-         sqlite3* db = nullptr;
-         sqlite3_open(file.c_str(), &db);
-         sqlite3_exec(db, "DROP TABLE entries", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
+         runSql(file, "DROP TABLE entries; CREATE TABLE entries(key TEXT, payload TEXT); PRAGMA user_version=0");
      },
-     "no such table", false},
+     "its entries table has the columns key, payload, not type, value", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damages, UnreadableStore, ::testing::ValuesIn(damages),

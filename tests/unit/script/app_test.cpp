@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <sstream>
 
 #include "app/app.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folder_lock.h"
+#include "platform/io/sqlite_preferences.h"
+#include "tests/support/storage_faults.h"
 
 namespace porumea {
 namespace {
@@ -95,23 +100,112 @@ TEST_F(AppRun, GivenDataFolderIsUsedAndKept) {
     EXPECT_TRUE(fs::is_directory(root / "data"));
 }
 
-TEST_F(AppRun, ADamagedStoreIsKeptAsideWithOneErrorLineAndTheGameStartsWithAFreshOne) {
-    write("ok.play", "frames 1\n");
-    fs::create_directories(root / "data");
-    write("data/preferences.sqlite", "player=1\nscore=99\n");
-    EXPECT_EQ(run({"--data", (root / "data").string(), "--script", (root / "ok.play").string()}), 0) << err.str();
-    std::vector<std::string> aside;
-    for (const auto& e : fs::directory_iterator(root / "data"))
-        if (e.path().filename().string().starts_with("preferences.sqlite.damaged-")) aside.push_back(e.path().string());
-    ASSERT_EQ(aside.size(), 1u);
-    std::ifstream kept(aside[0]);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "player=1\nscore=99\n");
+std::vector<std::string> errorLines() {
     std::vector<std::string> errors;
     for (const auto& l : plat::Log::lines())
         if (l.level == plat::LogLevel::Error) errors.push_back(l.text);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0], HasSubstr("is damaged: file is not a database"));
-    EXPECT_THAT(errors[0], HasSubstr("it is kept as " + aside[0]));
+    return errors;
+}
+
+// Runs SQL on a store as another program would.
+void runSql(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) ADD_FAILURE() << sql << ": " << message;
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+TEST_F(AppRun, ADamagedStoreIsKeptAsideWithOneErrorLineAndTheGameStartsWithAFreshOne) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& store)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not a database", [&](const fs::path& store) { std::ofstream(store) << "player=1\nscore=99\n"; },
+         "is damaged: file is not a database"},
+        {"a table of another shape",
+         [&](const fs::path& store) { runSql(store, "CREATE TABLE entries(name TEXT, data BLOB); PRAGMA user_version=1"); },
+         "is damaged: the file is not a store of this game (its entries table has the columns name, data"},
+    };
+    write("ok.play", "frames 1\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::Log::clear();
+        fs::remove_all(root / "data");
+        fs::create_directories(root / "data");
+        c.make(root / "data/preferences.sqlite");
+        std::ifstream made(root / "data/preferences.sqlite", std::ios::binary);
+        const std::string before(std::istreambuf_iterator<char>(made), {});
+        EXPECT_EQ(run({"--data", (root / "data").string(), "--script", (root / "ok.play").string()}), 0) << err.str();
+        std::vector<std::string> aside;
+        for (const auto& e : fs::directory_iterator(root / "data"))
+            if (e.path().filename().string().starts_with("preferences.sqlite.damaged-")) aside.push_back(e.path().string());
+        ASSERT_EQ(aside.size(), 1u);
+        std::ifstream kept(aside[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), before);
+        const std::vector<std::string> errors = errorLines();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr(c.reason));
+        EXPECT_THAT(errors[0], HasSubstr("it is kept as " + aside[0]));
+    }
+}
+
+TEST_F(AppRun, RowsTheStoreCannotReadAreLeftOutWithOneLineEachAndTheRestIsPlayed) {
+    write("ok.play", "frames 1\n");
+    const fs::path store = root / "data/preferences.sqlite";
+    {
+        auto prefs = plat::SqlitePreferences::open(store.string());
+        ASSERT_TRUE(prefs);
+        prefs->setString("quorbeldata_0", "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+        ASSERT_TRUE(prefs->flush());
+    }
+    runSql(store, "PRAGMA ignore_check_constraints=1; INSERT INTO entries VALUES ('odd', 7, 'x');"
+                  "INSERT INTO entries VALUES ('odder', 9, 'y')");
+    EXPECT_EQ(run({"--data", (root / "data").string(), "--script", (root / "ok.play").string()}), 0) << err.str();
+    const std::vector<std::string> errors = errorLines();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], HasSubstr("the entry \"odd\" is left out"));
+    EXPECT_THAT(errors[1], HasSubstr("the entry \"odder\" is left out"));
+    EXPECT_EQ(plat::SqlitePreferences::open(store.string())->getString("quorbeldata_0"),
+              "AAEAAAD/////AQAAAAAAAAAMAgAAAA==");
+    for (const auto& e : fs::directory_iterator(root / "data"))
+        EXPECT_FALSE(e.path().filename().string().starts_with("preferences.sqlite.damaged-"));
+}
+
+// The player is told which folder and what to do, on one line, and the game does not start.
+TEST_F(AppRun, AReadOnlyDataFolderOrAFullDiskStopsTheRunWithWhatToDo) {
+    write("ok.play", "frames 1\n");
+    const std::string data = (root / "data").string();
+    const struct {
+        const char* name;
+        bool full;
+        const char* said;
+    } cases[] = {
+        {"a full disk", true, "the disk that holds the data folder " },
+        {"a read-only folder", false, "the data folder "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        int status;
+        {
+            std::optional<porumea::test::FullDisk> full;
+            std::optional<porumea::test::ReadOnlyFolder> readOnly;
+            if (c.full) full.emplace();
+            else readOnly.emplace(data);
+            status = run({"--data", data, "--script", (root / "ok.play").string()});
+        }
+        EXPECT_EQ(status, 1);
+        const std::string said = err.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_THAT(said, HasSubstr(std::string(c.said) + data));
+        EXPECT_THAT(said, HasSubstr(c.full ? "free some space on it" : "make it writable"));
+        EXPECT_THAT(said, HasSubstr("or play with another folder (--data DIR)"));
+    }
 }
 
 TEST_F(AppRun, AFolderAnotherGameIsUsingStopsTheRunAtOnceWithOneLine) {
