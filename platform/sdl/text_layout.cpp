@@ -189,7 +189,9 @@ FitChoice fitText(const FitRequest& r, const std::function<TextExtent(int, bool)
             if (fits(measure(px, false))) return {px, false, true};
     for (int px : ladder(r.preferredPx, r.minPx))
         if (fits(measure(px, true))) return {px, true, true};
-    return {std::min(r.minPx, r.preferredPx), true, false};
+    // Too long for the box even at its smallest: wrapped if that keeps to its lines, else one line.
+    const int px = std::min(r.minPx, r.preferredPx);
+    return {px, measure(px, true).lines <= r.maxLines, false};
 }
 
 }  // namespace plat::sdl

@@ -137,7 +137,7 @@ TEST(FitText, ShrinksFirstThenTakesASecondLine) {
         {6, 100, 40, 16, false, true},   // a little smaller on one line
         {8, 100, 40, 20, true, true},    // too long for one line at four fifths: two lines at full size
         {12, 100, 40, 16, true, true},   // two lines, smaller
-        {40, 100, 40, 10, true, false},  // does not fit at the smallest size
+        {40, 100, 40, 10, false, false},  // more lines than a caption takes even at the smallest: one line
     };
     for (const auto& c : cases) {
         const FitRequest r{c.maxW, c.maxH, 20, 10, 2, true};
@@ -157,6 +157,8 @@ TEST(FitText, AParagraphWrapsAtItsSizeAndShrinksOnlyWhenTooTall) {
     EXPECT_TRUE(fit(12).wrap);
     EXPECT_LT(fit(20).px, 20);  // four lines would not fit
     EXPECT_TRUE(fit(20).fits);
+    EXPECT_FALSE(fit(50).fits);  // too tall even at the smallest: still wrapped
+    EXPECT_TRUE(fit(50).wrap);
 }
 
 }  // namespace
