@@ -66,16 +66,20 @@ void Painter::draw(const TextCache::Rendered& t, const frontend::ScreenRect& r, 
         dst.w = static_cast<float>(src.w);
         dst.h = static_cast<float>(src.h);
     }
-    const SDL_Color k = sdlColor(c);
+    layers(t, &src, dst, c);
+}
+
+void Painter::layers(const TextCache::Rendered& t, const SDL_Rect* src, const SDL_FRect& dst, Color ink) {
+    const SDL_Color k = sdlColor(ink);
     if (t.own) {
         SDL_SetTextureColorMod(t.own, 255, 255, 255);
         SDL_SetTextureAlphaMod(t.own, k.a);
-        SDL_RenderCopyF(renderer_, t.own, &src, &dst);
+        SDL_RenderCopyF(renderer_, t.own, src, &dst);
     }
     if (t.ink) {
         SDL_SetTextureColorMod(t.ink, k.r, k.g, k.b);
         SDL_SetTextureAlphaMod(t.ink, k.a);
-        SDL_RenderCopyF(renderer_, t.ink, &src, &dst);
+        SDL_RenderCopyF(renderer_, t.ink, src, &dst);
     }
 }
 
@@ -152,17 +156,8 @@ bool Painter::icon(const std::string& emoji, const frontend::ScreenRect& r, floa
     const float scale = std::min(r.w / t.w, r.h / t.h) * box_.scale;
     const float w = t.w * scale, h = t.h * scale;
     const SDL_FRect dst{box_.windowX(r.cx()) - w / 2, box_.windowY(r.cy()) - h / 2, w, h};
-    if (t.own) {
-        SDL_SetTextureColorMod(t.own, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t.own, channel(alpha));
-        SDL_RenderCopyF(renderer_, t.own, nullptr, &dst);
-    }
-    if (t.ink) {
-        const SDL_Color k = sdlColor(ink);
-        SDL_SetTextureColorMod(t.ink, k.r, k.g, k.b);
-        SDL_SetTextureAlphaMod(t.ink, channel(alpha));
-        SDL_RenderCopyF(renderer_, t.ink, nullptr, &dst);
-    }
+    ink.a = alpha;
+    layers(t, nullptr, dst, ink);
     return true;
 }
 

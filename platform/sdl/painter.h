@@ -6,6 +6,8 @@
 #include "platform/sdl/text_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace plat::sdl {
 
@@ -41,6 +43,8 @@ private:
     void outline(const frontend::ScreenRect& r, Color c, float thickness);
     // A rendered text in r: centred, or from its top left corner and cut to r.
     void draw(const TextCache::Rendered& t, const frontend::ScreenRect& r, Color c, bool centred);
+    // Both layers of a rendered text at dst (window pixels): its own colours, then its ink tinted.
+    void layers(const TextCache::Rendered& t, const SDL_Rect* src, const SDL_FRect& dst, Color ink);
     // A text at a size in reference points, wrapped at r's width or on one line.
     void text(const std::string& s, const frontend::ScreenRect& r, Color c, float size, bool centred, bool wrap,
               bool label = false);

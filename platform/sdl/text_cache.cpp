@@ -71,11 +71,14 @@ TextCache::TextCache(SDL_Renderer* renderer, Fonts fonts) : renderer_(renderer) 
         if (!known.count(f.file())) sources_.push_back({std::move(f), false});
 }
 
+void TextCache::release(Rendered& r) {
+    if (r.ink) SDL_DestroyTexture(r.ink);
+    if (r.own) SDL_DestroyTexture(r.own);
+    r = {};
+}
+
 TextCache::~TextCache() {
-    for (auto& [key, e] : entries_) {
-        if (e.r.ink) SDL_DestroyTexture(e.r.ink);
-        if (e.r.own) SDL_DestroyTexture(e.r.own);
-    }
+    for (auto& [key, e] : entries_) release(e.r);
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (started_) TTF_Quit();
@@ -353,8 +356,7 @@ TextCache::Rendered TextCache::icon(const std::string& emoji, bool darkGround) {
 void TextCache::endFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->second.used) {
-            if (it->second.r.ink) SDL_DestroyTexture(it->second.r.ink);
-            if (it->second.r.own) SDL_DestroyTexture(it->second.r.own);
+            release(it->second.r);
             it = entries_.erase(it);
         } else {
             it->second.used = false;

@@ -98,6 +98,7 @@ private:
     TextExtent measure(const std::string& text, int px, int wrapWidth, Face face);
     SDL_Surface* renderRun(const std::string& text, const Run& r, int px, SDL_Color colour);
     Rendered render(const std::string& text, int px, int wrapWidth, Style style);
+    static void release(Rendered& r);
 
     SDL_Renderer* renderer_;
     bool started_ = false;  // the font renderer
