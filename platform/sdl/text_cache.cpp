@@ -256,11 +256,11 @@ TextCache::Rendered TextCache::render(const std::string& text, int px, int wrapW
             }
             std::size_t b = a;
             while (b + 1 < rs.size() && rs[b + 1].stone && rs[b + 1].begin == rs[b].end) ++b;
-            const float pad = m.lineHeight * 0.06f;
-            SDL_Rect board{static_cast<int>(std::lround(left + rs[a].x - pad)),
-                           static_cast<int>(std::lround(top + pad)),
-                           static_cast<int>(std::lround(rs[b].x + rs[b].w - rs[a].x + 2 * pad)),
-                           static_cast<int>(std::lround(m.lineHeight - 2 * pad))};
+            // The stones' own cells, a little shorter than the line.
+            const float inset = m.lineHeight * 0.06f;
+            SDL_Rect board{static_cast<int>(std::lround(left + rs[a].x)), static_cast<int>(std::lround(top + inset)),
+                           static_cast<int>(std::lround(rs[b].x + rs[b].w - rs[a].x)),
+                           static_cast<int>(std::lround(m.lineHeight - 2 * inset))};
             SDL_FillRect(own.get(), &board, SDL_MapRGBA(own->format, kBoard.r, kBoard.g, kBoard.b, kBoard.a));
             anyOwn = true;
             a = b + 1;
