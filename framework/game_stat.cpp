@@ -1,5 +1,6 @@
 #include "framework/game_stat.h"
 
+#include "framework/save_notice.h"
 #include "platform/codec/base64.h"
 #include "platform/codec/nrbf.h"
 #include "platform/core/engine.h"
@@ -25,6 +26,11 @@ void GameStat::awake() {
 }
 
 void GameStat::load() {
+    // A store read anew has refused nothing yet.
+    if (savingFails_) {
+        savingFails_ = false;
+        SaveNotice::showAll(false);
+    }
     plat::Preferences* prefs = preferences();
     if (!prefs) {
         plat::Log::error("GameStat: no preferences store; the state starts empty and is not kept");
@@ -113,18 +119,25 @@ std::optional<GameStat::Entries> GameStat::Load(std::string_view prefKey) {
     return std::move(stored.entries);
 }
 
-bool GameStat::Save(std::string_view prefKey, const Entries& entries) {
+bool GameStat::write(std::string_view prefKey, const Entries& entries, std::string& error) {
     plat::Preferences* prefs = preferences();
     if (!prefs) {
-        plat::Log::error("セーブで例外発生: no preferences store");
+        error = "no preferences store";
         return false;
     }
     prefs->setString(prefKey, plat::base64::encode(plat::nrbf::writeStringDictionary(entries)));
     if (!prefs->flush()) {
-        plat::Log::error("セーブで例外発生: " + prefs->lastError());
+        error = prefs->lastError();
         return false;
     }
     return true;
+}
+
+bool GameStat::Save(std::string_view prefKey, const Entries& entries) {
+    std::string error;
+    if (write(prefKey, entries, error)) return true;
+    plat::Log::error("セーブで例外発生: " + error);
+    return false;
 }
 
 void GameStat::save() {
@@ -135,7 +148,20 @@ void GameStat::save() {
             unreadable_.reset();
         }
     }
-    Save(entryName(スロット番号), entries_);
+    std::string error;
+    const bool saved = write(entryName(スロット番号), entries_, error);
+    noteSaved(saved, error);
+}
+
+void GameStat::noteSaved(bool saved, const std::string& error) {
+    if (saved == !savingFails_) return;
+    savingFails_ = !saved;
+    if (saved)
+        plat::Log::info("GameStat: the state is saved again");
+    else
+        plat::Log::error("セーブで例外発生: " + error +
+                         "; the state is kept in memory and saved again at each change until a save goes through");
+    SaveNotice::showAll(!saved);
 }
 
 GameStat* GameStat::live(std::string_view operation) {

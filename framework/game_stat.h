@@ -63,6 +63,10 @@ public:
     // None when there is no such entry or it does not read back as a string dictionary.
     static std::optional<Entries> Load(std::string_view prefKey);
 
+    // Whether the last save of the state was refused (a full disk, a folder made read-only):
+    // the state stays in memory and each change tries again; the save notice shows meanwhile.
+    static bool savingFails() { return savingFails_; }
+
     // One line per entry, in insertion order: key "[" value "]" "\n".
     std::string ToString() const;
     std::string toString() const override { return ToString(); }
@@ -89,8 +93,14 @@ private:
     void put(std::string_view key, std::string_view value);
     void replaceAll(Entries entries);
 
+    // Writes the state without a log line of its own; false with the store's reason.
+    static bool write(std::string_view prefKey, const Entries& entries, std::string& error);
+    // A run of refused saves is told once, when it begins, and once more when it ends.
+    static void noteSaved(bool saved, const std::string& error);
+
     static plat::Weak<GameStat> instance_;
     static inline std::string scope_;
+    static inline bool savingFails_ = false;
     Entries entries_;
     std::unordered_map<std::string, size_t> index_;
     int スロット番号 = 0;
