@@ -197,6 +197,10 @@ bool Network::tapFullScreen() {
     return false;
 }
 
+bool Network::isCatcher(const Node& n) const {
+    return std::any_of(shown_.begin(), shown_.end(), [&](const Shown& s) { return s.catcher.sameAs(&n); });
+}
+
 void Network::reset() {
     for (auto& s : shown_) removeCatcher(s);
     shown_.clear();

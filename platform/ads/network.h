@@ -151,6 +151,8 @@ public:
     void removeOverlay(int id);
     // A tap a frontend or a test gives the topmost full-screen ad; false when none is shown.
     bool tapFullScreen();
+    // n is the tap catcher of a full-screen ad shown now.
+    bool isCatcher(const Node& n) const;
 
     // State of one SDK, made on first use and dropped with the network.
     template <class T>

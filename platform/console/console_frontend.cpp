@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <set>
 
 #include "platform/core/ui.h"
 #include "platform/frontend/frame_pacer.h"
@@ -30,16 +31,16 @@ bool allDigits(std::string_view s) {
 constexpr const char* kHelp =
     "type a number to tap it, Enter to list everything, w to wait a second, n to show names, q to quit";
 
-// One tappable, wherever it is listed: its name and where it sits.
-bool same(const frontend::Tappable& a, const frontend::Tappable& b) {
-    return a.name == b.name && a.centre.x == b.centre.x && a.centre.y == b.centre.y;
-}
-
 // What is in a and not in b, counting repeats.
 std::vector<std::string> without(std::vector<std::string> a, const std::vector<std::string>& b) {
     for (const auto& x : b)
         if (auto it = std::find(a.begin(), a.end(), x); it != a.end()) a.erase(it);
     return a;
+}
+
+const frontend::Tappable* findId(const std::vector<frontend::Tappable>& list, const std::string& id) {
+    auto it = std::find_if(list.begin(), list.end(), [&](const frontend::Tappable& t) { return t.id == id; });
+    return it == list.end() ? nullptr : &*it;
 }
 
 }  // namespace
@@ -49,7 +50,8 @@ std::string ConsoleFrontend::label(const frontend::Tappable& t, bool names) {
     if (!t.icon.empty()) out += t.icon + " ";
     out += t.caption.empty() ? t.name : t.caption;
     if (!t.value.empty()) out += "［" + t.value + "］";
-    if (!t.mark.empty()) out += " 〔" + t.mark + "〕";
+    // A caption that carries its mark ("錠【茶】") says it once.
+    if (!t.mark.empty() && t.caption.find("【" + t.mark + "】") == std::string::npos) out += " 〔" + t.mark + "〕";
     if (names && !t.caption.empty()) out += "  (" + t.name + ")";
     if (names && !t.picture.empty() && t.picture != t.name) out += " [" + t.picture + "]";
     return out;
@@ -66,36 +68,66 @@ bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
     size_t kept = 0, gone = 0;
     for (const auto& e : entries_) {
         if (!e.on) continue;
-        const bool still = std::any_of(s.tappables.begin(), s.tappables.end(),
-                                       [&](const frontend::Tappable& t) { return same(e.tappable, t); });
-        still ? ++kept : ++gone;
+        findId(s.tappables, e.tappable.id) ? ++kept : ++gone;
     }
     const size_t came = s.tappables.size() - std::min(kept, s.tappables.size());
     const bool fresh = kept == 0 || (gone >= 1 && came >= 1 && gone + came >= 3);
     if (fresh) entries_.clear();
     for (auto& e : entries_) e.on = false;
-    int next = 1;
-    for (const auto& e : entries_) next = std::max(next, e.number + 1);
+    numberedNow_.clear();
+
+    std::set<int> taken;
+    for (const auto& e : entries_) taken.insert(e.number);
+    std::vector<const frontend::Tappable*> unlisted;
     for (const auto& t : s.tappables) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return same(e.tappable, t); });
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.tappable.id == t.id; });
         if (it == entries_.end()) {
-            entries_.push_back({next++, t, true});
+            unlisted.push_back(&t);
         } else {
             it->tappable = t;
             it->on = true;
         }
     }
+    // Listed before: the same number again, unless something listed holds it now.
+    std::vector<const frontend::Tappable*> unnumbered;
+    for (const auto* t : unlisted) {
+        auto known = numbers_.find(t->id);
+        if (known != numbers_.end() && taken.insert(known->second).second) entries_.push_back({known->second, *t, true});
+        else unnumbered.push_back(t);
+    }
+    // New: after every number of the views in sight, so each view comes back as it was and its
+    // new things follow its others.
+    for (const auto& t : s.tappables)
+        for (const auto& id : groups_[t.group])
+            if (auto known = numbers_.find(id); known != numbers_.end()) taken.insert(known->second);
+    int next = taken.empty() ? 1 : *taken.rbegin() + 1;
+    for (const auto* t : unnumbered) {
+        entries_.push_back({next, *t, true});
+        if (!numbers_.count(t->id)) numberedNow_.push_back(t->id);
+        numbers_[t->id] = next++;
+    }
+    for (const auto& t : s.tappables) {
+        auto& ids = groups_[t.group];
+        if (std::find(ids.begin(), ids.end(), t.id) == ids.end()) ids.push_back(t.id);
+    }
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
     return fresh;
 }
 
 void ConsoleFrontend::printAll(const frontend::ScreenSummary& s) {
     renumber(s);
-    std::string out = "== " + (s.scenes.empty() ? std::string("(no scene)") : frontend::joinNames(s.scenes)) + " ==\n";
+    std::string heading = "screen";
+    if (internalNames()) heading = s.scenes.empty() ? std::string("(no scene)") : frontend::joinNames(s.scenes);
+    std::string out = "== " + heading + " ==\n";
     if (!s.texts.empty()) {
         out += "texts:\n";
         for (const auto& t : s.texts) out += "  " + t + "\n";
     }
-    if (!s.ads.empty()) {
+    if (!s.pictures.empty()) {
+        out += "pictures:\n";
+        for (const auto& p : s.pictures) out += "  " + p + "\n";
+    }
+    if (!s.ads.empty() && internalNames()) {
         out += "ads:\n";
         for (const auto& a : s.ads) out += "  " + a + "\n";
     }
@@ -123,7 +155,6 @@ void ConsoleFrontend::printAll(const frontend::ScreenSummary& s) {
     out_ << out << kHelp << std::endl;
     printed_ = s;
     printedAny_ = true;
-    printedAt_ = engine_.time();
     waiting_ = false;
 }
 
@@ -132,8 +163,8 @@ void ConsoleFrontend::printChanges(const frontend::ScreenSummary& s) {
         printAll(s);
         return;
     }
-    printedAt_ = engine_.time();
-    if (s.tappables.empty() && !printed_.tappables.empty() && s.texts == printed_.texts && s.ads == printed_.ads) {
+    if (s.tappables.empty() && !printed_.tappables.empty() && s.texts == printed_.texts &&
+        s.pictures == printed_.pictures && s.ads == printed_.ads) {
         // Buttons switched off for a moment (an animation, a fade): their numbers wait for them.
         if (!waiting_) out_ << "(nothing to tap for the moment)" << std::endl;
         waiting_ = true;
@@ -147,14 +178,19 @@ void ConsoleFrontend::printChanges(const frontend::ScreenSummary& s) {
     std::string out;
     for (const auto& t : without(s.texts, printed_.texts)) out += "  shows: " + t + "\n";
     for (const auto& t : without(printed_.texts, s.texts)) out += "  gone: " + t + "\n";
-    for (const auto& a : without(s.ads, printed_.ads)) out += "  ad: " + a + "\n";
-    for (const auto& a : without(printed_.ads, s.ads)) out += "  ad gone: " + a + "\n";
+    for (const auto& p : without(s.pictures, printed_.pictures)) out += "  shows: " + p + "\n";
+    for (const auto& p : without(printed_.pictures, s.pictures)) out += "  gone: " + p + "\n";
+    if (internalNames()) {
+        for (const auto& a : without(s.ads, printed_.ads)) out += "  ad: " + a + "\n";
+        for (const auto& a : without(printed_.ads, s.ads)) out += "  ad gone: " + a + "\n";
+    }
     for (const auto& e : entries_) {
-        auto was = std::find_if(before.begin(), before.end(), [&](const Entry& b) { return b.number == e.number; });
+        auto was = std::find_if(before.begin(), before.end(), [&](const Entry& b) { return b.tappable.id == e.tappable.id; });
         const bool wasOn = was != before.end() && was->on;
-        if (e.on && !wasOn) out += (was == before.end() ? "  new" : "  back") + line(e) + "\n";
+        const bool first = std::find(numberedNow_.begin(), numberedNow_.end(), e.tappable.id) != numberedNow_.end();
+        if (e.on && !wasOn) out += (first ? "  new" : "  back") + line(e) + "\n";
         else if (!e.on && wasOn) out += "  off" + line(e) + "\n";
-        else if (e.on && !(was->tappable == e.tappable)) out += "  now" + line(e) + "\n";
+        else if (e.on && label(was->tappable, names_) != label(e.tappable, names_)) out += "  now" + line(e) + "\n";
     }
     printed_ = s;
     if (out.empty()) {
@@ -190,18 +226,18 @@ ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
         }
         // The list may be behind the screen: what counts is what a tap reaches now.
         const auto now = frontend::summarise(engine_).tappables;
-        auto live = std::find_if(now.begin(), now.end(), [&](const frontend::Tappable& t) { return same(t, it->tappable); });
-        if (live == now.end()) {
+        const frontend::Tappable* live = findId(now, it->tappable.id);
+        if (!live) {
             out_ << n << " (" << label(it->tappable, names_) << ") cannot be tapped at the moment; wait a little"
                  << std::endl;
             return Reply::Continue;
         }
         const frontend::Tappable t = *live;
         out_ << "tap " << n << ": " << label(t, names_) << std::endl;
-        // Names now: the tap's frame may change the scene, and what it hit dies with the old one.
         const HitResult h = engine_.hitTest(t.centre);
-        tapButton_ = !h.button ? "" : h.button->node().name() == t.name ? label(t, names_) : h.button->node().name();
-        tapHit_ = h.hit ? h.hit->name() : "";
+        tapNumber_ = n;
+        tapLabel_ = label(t, names_);
+        tapButton_ = h.button.get();
         engine_.queueTap(t.centre);
         tapPending_ = true;
         return Reply::Continue;
@@ -238,8 +274,13 @@ void ConsoleFrontend::afterFrame() {
     if (tapPending_ && !engine_.lastTaps().empty()) {
         tapPending_ = false;
         const HitResult& r = engine_.lastTaps().front();
-        if (r.clicked) out_ << "tapped " << tapButton_ << std::endl;
-        else if (r.hit) out_ << "the tap was taken by " << tapHit_ << std::endl;
+        // Something else may have come over the entry since it was typed (a fade, a close-up).
+        std::string other;
+        if (internalNames() && r.hit) other = " (" + r.hit->name() + ")";
+        if (r.clicked && r.buttonFound == tapButton_) out_ << "tapped " << tapLabel_ << std::endl;
+        else if (r.clicked) out_ << "the tap reached something else" << other << std::endl;
+        else if (r.hit)
+            out_ << tapNumber_ << " (" << tapLabel_ << ") cannot be tapped yet; wait a little" << other << std::endl;
         else out_ << "the tap reached nothing" << std::endl;
     }
     for (const auto& s : sounds_) out_ << s << std::endl;
@@ -257,14 +298,24 @@ void ConsoleFrontend::afterFrame() {
         seen_ = screen;
         changedAt_ = now;
     }
-    if (screen == printed_ && !waiting_) return;
+    if (screen == printed_ && !waiting_) {
+        pendingSince_ = -1;
+        return;
+    }
+    if (pendingSince_ < 0) pendingSince_ = now;
     // A blank screen between two (a scene loading) is not worth a listing.
-    if (screen.texts.empty() && screen.tappables.empty() && screen.ads.empty()) return;
+    if (screen.texts.empty() && screen.pictures.empty() && screen.tappables.empty() && screen.ads.empty()) return;
     // A new scene sets itself up and fades in: give it longer before it is told.
-    const double settle = screen.scenes == printed_.scenes ? kSettleSeconds : kSceneSettleSeconds;
+    const bool sameScenes = screen.scenes == printed_.scenes;
+    // A new scene with nothing to tap yet is often under a cover still fading out: longer still.
+    double settle = sameScenes ? kSettleSeconds : kSceneSettleSeconds;
+    if (!sameScenes && screen.tappables.empty()) settle = kIdleSettleSeconds;
     const bool settled = now - changedAt_ >= settle - 1e-9;
-    const bool busyTooLong = now - printedAt_ >= kBusySeconds - 1e-9;
-    if (settled || busyTooLong) printChanges(screen);
+    const bool busyTooLong = now - pendingSince_ >= (sameScenes ? kBusySeconds : kSceneBusySeconds) - 1e-9;
+    if (settled || busyTooLong) {
+        printChanges(screen);
+        pendingSince_ = -1;
+    }
 }
 
 void ConsoleFrontend::run(int inputFd) {

@@ -10,11 +10,12 @@
 
 namespace plat::console {
 
-// The game for terminals and screen readers. It prints the screen's texts and a numbered list of
-// what can be tapped, by caption; once the screen settles after a change it prints only what
-// changed. Typing a number taps that entry (through the same hit testing as every tap), an empty
-// line lists everything again, `w` waits a second, `n` shows or hides the internal names, `q`
-// quits. An entry keeps its number while it is briefly off and when it comes back.
+// The game for terminals and screen readers. It prints the screen's texts, the pictures in sight
+// and a numbered list of what can be tapped, by caption; once the screen settles after a change
+// it prints only what changed. Typing a number taps that entry (through the same hit testing as
+// every tap), an empty line lists everything again, `w` waits a second, `n` shows or hides the
+// internal names, `q` quits. A thing keeps its number for the whole run: while it is briefly off,
+// and whenever its view is shown again.
 class ConsoleFrontend {
 public:
     ConsoleFrontend(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -35,6 +36,9 @@ public:
     void soundPlayed(const std::string& item, bool loop);
     // Sound names and the words for them; a sound not in it is said by its name.
     void setSoundWords(std::map<std::string, std::string> words) { soundWords_ = std::move(words); }
+    // Verbose: the loaded scenes head each listing and the ad stand-ins are told by network and
+    // slot, as the names key shows them.
+    void setVerbose(bool verbose) { verbose_ = verbose; }
 
     struct Entry {
         int number = 0;
@@ -51,30 +55,43 @@ public:
     static constexpr double kSettleSeconds = 0.25;
     // (after a scene change, this long)...
     static constexpr double kSceneSettleSeconds = 0.75;
-    // ...or, while it keeps changing, at most this often.
+    // (after a scene change, with nothing to tap yet, this long)...
+    static constexpr double kIdleSettleSeconds = 1.5;
+    // ...or, while it keeps changing, at most this often (a scene that is still setting itself
+    // up, this often).
     static constexpr double kBusySeconds = 1.0;
+    static constexpr double kSceneBusySeconds = 3.0;
 
 private:
     void printAll(const frontend::ScreenSummary& s);
     void printChanges(const frontend::ScreenSummary& s);
-    // Gives the tappables of s their numbers: kept ones keep theirs, new ones take the next; when
-    // most of the list is new, numbering starts again at 1. True when it started again.
+    // Gives the tappables of s their numbers and makes them the list; true when s is another view
+    // (most of the list went or came), whose list starts empty. A thing listed before gets its
+    // number again unless something listed holds it; a new one takes the next number after those
+    // of everything listed and of everything ever listed in the views in sight.
     bool renumber(const frontend::ScreenSummary& s);
     std::string line(const Entry& e) const;
+    bool internalNames() const { return verbose_ || names_; }
 
     Engine& engine_;
     std::ostream& out_;
     frontend::ScreenSummary printed_;  // what the person was last told
     bool printedAny_ = false;
-    double printedAt_ = -1e9;
+    double pendingSince_ = -1;  // when the screen first differed from what was told; -1: it does not
     frontend::ScreenSummary seen_;  // the screen at the last frame
     double changedAt_ = -1e9;
     std::vector<Entry> entries_;  // by number
+    std::map<std::string, int> numbers_;                // every thing's number, by id
+    std::map<std::string, std::vector<std::string>> groups_;  // ids by the view they were listed in
+    std::vector<std::string> numberedNow_;               // ids the last renumber numbered first
     bool waiting_ = false;        // told that there is nothing to tap for the moment
     bool tapPending_ = false;
-    std::string tapButton_, tapHit_;  // what the pending tap reaches, by name
+    int tapNumber_ = 0;                   // the pending tap's entry: its number and label
+    std::string tapLabel_;
+    const Button* tapButton_ = nullptr;   // its button, to compare with only
     double waitUntil_ = -1;
     bool names_ = false;
+    bool verbose_ = false;
     std::map<std::string, std::string> soundWords_;
     std::vector<std::string> sounds_;  // said at the end of the frame
     std::string loop_;

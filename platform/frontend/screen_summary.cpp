@@ -1,7 +1,11 @@
 #include "platform/frontend/screen_summary.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
+#include "platform/ads/network.h"
+#include "platform/core/scene.h"
 #include "platform/core/ui.h"
 #include "platform/frontend/draw_list.h"
 
@@ -57,8 +61,69 @@ std::vector<std::string> loadedSceneNames(Engine& engine) {
     return out;
 }
 
+namespace {
+
+// Scene and node path; a name that several siblings share is told apart by its place among them.
+std::string idOf(const Node& n) {
+    std::string path;
+    for (const Node* at = &n; at; at = at->parent()) {
+        std::string step = at->name();
+        if (const Node* p = at->parent()) {
+            int same = 0, place = 0;
+            for (const auto& c : p->children()) {
+                if (c->name() != at->name()) continue;
+                if (c.get() == at) place = same;
+                ++same;
+            }
+            if (same > 1) step += "#" + std::to_string(place + 1);
+        }
+        path = path.empty() ? step : step + "/" + path;
+    }
+    const Scene* s = n.scene();
+    return (s ? s->name() : std::string()) + ":" + path;
+}
+
+// What a zone reads as, whether it is on now or not: its look, else the first text inside it.
+std::string wordsOf(const Node& n) {
+    const Appearance a = appearanceOf(n);
+    std::string words = a.icon + "|" + a.mark + "|";
+    if (!a.caption.empty()) return words + a.caption;
+    std::vector<Text*> texts;
+    n.getComponentsInChildren(texts, true);
+    for (const Text* t : texts)
+        if (!t->text.empty()) return words + t->text;
+    return words;
+}
+
+// The zone n is a second zone of: a sibling with a button whose name n's name extends by
+// "_<something>" and which reads the same; the first of a chain. Null when there is none.
+const Node* firstZoneOf(const Node& n) {
+    const Node* parent = n.parent();
+    if (!parent) return nullptr;
+    const Node* found = nullptr;
+    std::string mine;
+    for (const Node* at = &n;;) {
+        const std::string& name = at->name();
+        const size_t cut = name.rfind('_');
+        if (cut == std::string::npos || cut == 0 || cut + 1 == name.size()) break;
+        const Node* base = parent->child(std::string_view(name).substr(0, cut));
+        if (!base || !base->getComponent<Button>()) break;
+        if (mine.empty()) mine = wordsOf(n);
+        if (wordsOf(*base) != mine) break;
+        found = at = base;
+    }
+    return found;
+}
+
+}  // namespace
+
 std::vector<Tappable> tappables(Engine& engine) {
-    std::vector<Tappable> out;
+    struct Found {
+        Tappable t;
+        bool second;  // a second zone of its thing
+    };
+    std::vector<Found> found;
+    auto* network = engine.service<ads::Network>();
     engine.scenes().forEachNode(
         [&](Node& n) {
             Button* b = n.getComponent<Button>();
@@ -67,16 +132,37 @@ std::vector<Tappable> tappables(Engine& engine) {
             const ScreenPoint centre{r.cx(), r.cy()};
             if (engine.hitTest(centre).button != b) return;
             const Appearance look = lookOf(n);
-            Tappable t{n.name(), "", look.caption.empty() ? captionOf(n) : look.caption, look.icon, look.mark, "", centre,
-                       look.caption.empty()};
+            Tappable t{n.name(), "", "", "", look.caption.empty() ? captionOf(n) : look.caption, look.icon, look.mark,
+                       "", centre, look.caption.empty()};
+            const Node* first = firstZoneOf(n);
+            t.id = idOf(first ? *first : n);
+            t.group = n.parent() ? idOf(*n.parent()) : "";
             if (auto* image = n.getComponent<Image>(); image && image->sprite) t.picture = pictureLabel(image->sprite->path);
-            out.push_back(std::move(t));
+            if (network && network->isCatcher(n)) {
+                t.ad = true;
+                t.caption = "広告";
+            }
+            found.push_back({std::move(t), first != nullptr});
         },
         false);
-    std::stable_sort(out.begin(), out.end(), [](const Tappable& a, const Tappable& b) {
-        if (a.centre.y != b.centre.y) return a.centre.y < b.centre.y;
-        return a.centre.x < b.centre.x;
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.t.centre.y != b.t.centre.y) return a.t.centre.y < b.t.centre.y;
+        return a.t.centre.x < b.t.centre.x;
     });
+    // One entry per thing, in the place of its first zone when that one is on, else of the first on.
+    std::vector<Tappable> out;
+    std::map<std::string, size_t> at;
+    std::vector<bool> second;
+    for (auto& f : found) {
+        auto [it, fresh] = at.try_emplace(f.t.id, out.size());
+        if (fresh) {
+            out.push_back(std::move(f.t));
+            second.push_back(f.second);
+        } else if (second[it->second] && !f.second) {
+            out[it->second] = std::move(f.t);
+            second[it->second] = false;
+        }
+    }
     return out;
 }
 
@@ -98,19 +184,40 @@ size_t codePoints(const std::string& s) {
 }
 
 // The tappable whose zone lies over a text: drawn after it, its rect holding the text's centre;
-// the topmost such one. Null when there is none. `zones` are the indices of tap targets' paint
-// on screen, in order.
-Tappable* zoneOver(std::vector<Tappable>& tappables, const std::vector<DrawItem>& items,
-                   const std::vector<size_t>& zones, size_t label) {
+// the topmost such one, and whether the text sits in the middle of it (a dial's digit does; an
+// item's name above the zone that spans its close-up does not). `zones` are the indices of tap
+// targets' paint on screen, in order.
+struct Over {
+    Tappable* zone = nullptr;
+    bool centred = false;
+};
+Over zoneOver(std::vector<Tappable>& tappables, const std::vector<DrawItem>& items, const std::vector<size_t>& zones,
+              size_t label) {
     const float x = items[label].rect.cx(), y = items[label].rect.cy();
-    Tappable* found = nullptr;
+    Over found;
     for (auto it = std::upper_bound(zones.begin(), zones.end(), label); it != zones.end(); ++it) {
         const DrawItem& z = items[*it];
         if (!holds(z.rect, x, y)) continue;
         for (auto& t : tappables)
-            if (t.name == z.node->name() && t.centre.x == z.rect.cx() && t.centre.y == z.rect.cy()) found = &t;
+            if (t.name == z.node->name() && t.centre.x == z.rect.cx() && t.centre.y == z.rect.cy())
+                found = {&t, std::abs(x - z.rect.cx()) <= z.rect.w / 4 && std::abs(y - z.rect.cy()) <= z.rect.h / 4};
     }
     return found;
+}
+
+// A picture a player sees on its own: a thing in sight with a caption, not a tap target nor
+// inside one (a cell tells the item it shows).
+bool isPicture(const DrawItem& item) {
+    if (item.kind != DrawItem::Fill && item.kind != DrawItem::Placeholder && item.kind != DrawItem::Picture) return false;
+    if (item.tappable || item.caption.empty() || item.color.a <= 0 || !item.node || !item.rect.intersectsScreen())
+        return false;
+    if (item.clip && (item.clip->w <= 0 || item.clip->h <= 0 || item.rect.x >= item.clip->x + item.clip->w ||
+                      item.rect.x + item.rect.w <= item.clip->x || item.rect.y >= item.clip->y + item.clip->h ||
+                      item.rect.y + item.rect.h <= item.clip->y))
+        return false;
+    for (const Node* n = item.node->parent(); n; n = n->parent())
+        if (n->getComponent<Button>()) return false;
+    return true;
 }
 
 }  // namespace
@@ -136,11 +243,12 @@ ScreenSummary summarise(Engine& engine) {
             // value, a longer one its caption when it has none (a riddle's picture).
             constexpr size_t kShort = 8;
             const std::string text = oneLine(item.text);
-            Tappable* zone = zoneOver(s.tappables, items, zones, i);
-            if (zone && codePoints(text) <= kShort && zone->value.empty()) zone->value = text;
+            const auto [zone, centred] = zoneOver(s.tappables, items, zones, i);
+            if (zone && centred && codePoints(text) <= kShort && zone->value.empty()) zone->value = text;
             else if (zone && codePoints(text) > kShort && zone->caption.empty()) zone->caption = text;
             else s.texts.push_back(text);
         }
+        if (isPicture(item) && !covered(items, solids, i)) s.pictures.push_back(oneLine(item.caption));
         if (item.kind == DrawItem::AdBanner) s.ads.push_back("banner: " + item.text);
         if (item.kind == DrawItem::AdFullScreen) s.ads.push_back("full screen: " + item.text);
     }

@@ -10,6 +10,11 @@ namespace plat::frontend {
 // centre would click through hit testing.
 struct Tappable {
     std::string name;
+    // Which thing it is, the same each time it is shown: its scene and node path. Zones that are
+    // one thing share the id of the first of them (see tappables()).
+    std::string id;
+    // The id of the node it lies in: the things of one view share it.
+    std::string group;
     std::string picture;  // label of its picture; empty when it has none
     // What a player reads for it: the caption of its look (or of the first look among its
     // children), else its own or its children's text; empty when none.
@@ -19,9 +24,11 @@ struct Tappable {
     std::string value;
     ScreenPoint centre;
     bool labelled = false;  // its caption is a text drawn on it (a label), not its look's
+    bool ad = false;        // the tap catcher of a full-screen ad
     bool operator==(const Tappable& o) const {
-        return name == o.name && picture == o.picture && caption == o.caption && icon == o.icon && mark == o.mark &&
-               value == o.value && centre.x == o.centre.x && centre.y == o.centre.y;
+        return name == o.name && id == o.id && group == o.group && picture == o.picture && caption == o.caption &&
+               icon == o.icon && mark == o.mark && value == o.value && centre.x == o.centre.x &&
+               centre.y == o.centre.y && ad == o.ad;
     }
 };
 
@@ -29,6 +36,8 @@ struct Tappable {
 struct ScreenSummary {
     std::vector<std::string> scenes;     // loaded scenes by name, the persistent one left out
     std::vector<std::string> texts;      // texts in drawing order, those under an opaque picture left out
+    // Captions of the pictures in sight that are not tap targets nor inside one, in drawing order.
+    std::vector<std::string> pictures;
     std::vector<std::string> ads;        // ad overlays, bottom first
     std::vector<Tappable> tappables;     // in reading order: top to bottom, left to right
     bool operator==(const ScreenSummary&) const = default;
@@ -36,6 +45,9 @@ struct ScreenSummary {
 
 ScreenSummary summarise(Engine& engine);
 std::vector<std::string> loadedSceneNames(Engine& engine);
+// What can be tapped, one entry per thing: a zone that sits beside another of the same look
+// and is named after it (透明_x_2 beside 透明_x) is a second zone of that thing, and is told
+// with it; the tap goes to the first of its zones that a tap reaches now.
 std::vector<Tappable> tappables(Engine& engine);
 
 // "a b c" from a list of names.

@@ -89,7 +89,9 @@ node Canvas
 TEST_F(Console, PrintsTheScreenThenOnlyWhenItChanges) {
     console.afterFrame();
     const std::string first = take();
-    EXPECT_THAT(first, HasSubstr("== menu =="));
+    // Headed without the scene's name, which is the program's, not the player's.
+    EXPECT_THAT(first, HasSubstr("== screen ==\n"));
+    EXPECT_THAT(first, Not(HasSubstr("menu")));
     EXPECT_THAT(first, HasSubstr("メニュー"));
     // By caption: the internal names stay out of a player's way.
     EXPECT_THAT(first, HasSubstr("  1  ▶️ はじめる 〔A〕\n"));
@@ -124,8 +126,7 @@ TEST_F(Console, ATapThatChangesTheSceneIsReportedByName) {
     console.command("1");
     const std::string after = settle();
     EXPECT_THAT(after, HasSubstr("tapped ▶️ はじめる"));
-    EXPECT_THAT(after, HasSubstr("== next =="));
-    EXPECT_THAT(after, HasSubstr("  1  back\n"));
+    EXPECT_THAT(after, HasSubstr("== screen ==\ntap:\n  1  back\n"));
 }
 
 TEST_F(Console, CommandsOtherThanTaps) {
@@ -140,9 +141,9 @@ TEST_F(Console, CommandsOtherThanTaps) {
         {"7", ConsoleFrontend::Reply::Continue, "no 7 in the list"},
         {"0", ConsoleFrontend::Reply::Continue, "no 0 in the list"},
         {"jump", ConsoleFrontend::Reply::Continue, "not a command: jump"},
-        {"", ConsoleFrontend::Reply::Continue, "== menu =="},
-        {"n", ConsoleFrontend::Reply::Continue, "  1  ▶️ はじめる 〔A〕  (start) [start_button]\n"},
-        {"n", ConsoleFrontend::Reply::Continue, "  1  ▶️ はじめる 〔A〕\n"},
+        {"", ConsoleFrontend::Reply::Continue, "== screen =="},
+        {"n", ConsoleFrontend::Reply::Continue, "== menu ==\ntexts:\n  メニュー\ntap:\n  1  ▶️ はじめる 〔A〕  (start) [start_button]\n"},
+        {"n", ConsoleFrontend::Reply::Continue, "== screen ==\ntexts:\n  メニュー\ntap:\n  1  ▶️ はじめる 〔A〕\n"},
         {"  q \r", ConsoleFrontend::Reply::Quit, ""},
         {"quit", ConsoleFrontend::Reply::Quit, ""},
     };
@@ -164,7 +165,7 @@ TEST_F(Console, WaitPrintsTheScreenAgainASecondLater) {
     EXPECT_EQ(take(), "");
     engine.runSeconds(0.5);
     console.afterFrame();
-    EXPECT_THAT(take(), HasSubstr("== menu =="));
+    EXPECT_THAT(take(), HasSubstr("== screen =="));
 }
 
 TEST_F(Console, AScreenThatKeepsChangingIsPrintedAtMostEveryBusyInterval) {
@@ -238,7 +239,7 @@ node Top
     Button
 )");
     const std::string said = settle();
-    EXPECT_THAT(said, HasSubstr("== menu closeup =="));
+    EXPECT_THAT(said, HasSubstr("== screen =="));
     EXPECT_THAT(said, HasSubstr("  1  key\n  2  back\n"));
     // The menu's heading lies under the close-up's panel: not told.
     EXPECT_THAT(said, HasSubstr("引き出しの中"));

@@ -1,0 +1,361 @@
+// The opening of each escape stage, played through the console by the numbers it lists, as a
+// person would, with the game as shipped in this process against the stand-in server. What is
+// told is read back from the console's lines alone; the run fails on an internal name (a
+// scene-object or picture name, a scene name, an ad network or slot), on an entry whose number
+// changed when a close-up closed, and on a picture in sight that was not told.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "app/app.h"
+#include "app/data_dir.h"
+#include "app/game_host.h"
+#include "framework/game_stat.h"
+#include "platform/ads/network.h"
+#include "platform/console/console_frontend.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/ui.h"
+#include "platform/frontend/draw_list.h"
+#include "platform/frontend/screen_summary.h"
+#include "server/stand_in_server.h"
+
+namespace {
+
+using plat::console::ConsoleFrontend;
+
+const std::string kRoot = PORUMEA_SOURCE_DIR;
+
+// The stand-in server for the whole program, on a free loopback port.
+class Server {
+public:
+    static Server& instance() {
+        static Server s;
+        return s;
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    bool up() const { return port_ > 0; }
+    const std::string& error() const { return error_; }
+
+private:
+    Server() {
+        auto keys = porumea::server::loadCipherKeys(kRoot + "/config/local.conf", error_);
+        if (!keys) return;
+        server_ = std::make_unique<porumea::server::StandInServer>(
+            porumea::server::StandInServer::Options{*keys, kRoot + "/server/docs", {}});
+        port_ = server_->bind(0, error_);
+        if (port_ > 0) thread_ = std::thread([this] { server_->run(); });
+    }
+    ~Server() {
+        if (server_) server_->stop();
+        if (thread_.joinable()) thread_.join();
+    }
+    std::unique_ptr<porumea::server::StandInServer> server_;
+    std::thread thread_;
+    int port_ = -1;
+    std::string error_;
+};
+
+// What a person knows from the console's lines: the entries by number, and the texts and
+// pictures in sight.
+struct Told {
+    std::map<int, std::string> entries;
+    std::multiset<std::string> seen;
+    std::vector<std::string> words;  // every caption and text said, to look for internal names in
+    std::vector<std::string> headings;
+
+    void read(const std::string& output) {
+        static const std::regex listed(R"(^  (\d+)(?:-(\d+))?  (.*)$)");
+        static const std::regex change(R"(^  (new|back|off|now)  (\d+)  (.*)$)");
+        static const std::regex shows(R"(^  (shows|gone): (.*)$)");
+        std::istringstream in(output);
+        std::string line, section;
+        std::smatch m;
+        while (std::getline(in, line)) {
+            if (line.size() > 4 && line.rfind("== ", 0) == 0 && line.substr(line.size() - 3) == " ==") {
+                headings.push_back(line);
+                entries.clear();
+                seen.clear();
+                section = "listing";
+            } else if (line == "texts:" || line == "pictures:" || line == "tap:" || line == "ads:" ||
+                       line == "changed:") {
+                section = line;
+                if (line == "ads:") words.push_back(line);
+            } else if (line.rfind("  ", 0) != 0) {
+                section.clear();
+            } else if (section == "texts:" || section == "pictures:") {
+                seen.insert(line.substr(2));
+                words.push_back(line.substr(2));
+            } else if (section == "tap:" && std::regex_match(line, m, listed)) {
+                const int first = std::stoi(m[1]), last = m[2].matched ? std::stoi(m[2]) : first;
+                for (int n = first; n <= last; ++n) entries[n] = m[3];
+                words.push_back(m[3]);
+            } else if (section == "changed:" && std::regex_match(line, m, change)) {
+                if (m[1] == "off") entries.erase(std::stoi(m[2]));
+                else entries[std::stoi(m[2])] = m[3];
+                words.push_back(m[3]);
+            } else if (section == "changed:" && std::regex_match(line, m, shows)) {
+                if (m[1] == "shows") seen.insert(m[2]);
+                else if (auto it = seen.find(m[2]); it != seen.end()) seen.erase(it);
+                words.push_back(m[2]);
+            } else if (section == "changed:") {
+                words.push_back(line);  // an ad line, or a change the reader does not know
+            }
+        }
+    }
+};
+
+// Names no player should read: scene-object and picture names that look like a program's
+// (ASCII words, underscores), the loaded scenes and the ad stand-ins' networks and slots.
+std::set<std::string> internalNames(plat::Engine& engine) {
+    std::set<std::string> out;
+    static const std::regex programLike(R"(.*(_|[A-Za-z0-9]{3}).*)");
+    auto add = [&](const std::string& n) {
+        if (std::regex_match(n, programLike)) out.insert(n);
+    };
+    engine.scenes().forEachNode(
+        [&](plat::Node& n) {
+            add(n.name());
+            if (auto* image = n.getComponent<plat::Image>(); image && image->sprite)
+                add(plat::frontend::pictureLabel(image->sprite->path));
+        },
+        true);
+    for (const auto& s : engine.scenes().scenes())
+        if (!s->persistent()) out.insert(s->name());
+    if (auto* network = engine.service<plat::ads::Network>())
+        for (const auto& o : network->overlays())
+            for (const auto* w : {&o.provider, &o.type, &o.slot})
+                if (!w->empty()) out.insert(*w);
+    return out;
+}
+
+// The captions of the pictures a player can see now, found another way than the console's: a
+// picture with a caption, not in a tap target, whose centre a tap would send to its own view
+// (the nearest node above it that takes taps over its whole rect), not to something over it.
+std::multiset<std::string> picturesInSight(plat::Engine& engine) {
+    std::multiset<std::string> out;
+    engine.scenes().forEachNode(
+        [&](plat::Node& n) {
+            auto* image = n.getComponent<plat::Image>();
+            if (!image || !image->enabled() || image->color.a <= 0 || n.getComponent<plat::Button>()) return;
+            const std::string caption = plat::appearanceOf(n).caption;
+            if (caption.empty()) return;
+            const plat::Node* view = nullptr;
+            for (const plat::Node* p = n.parent(); p && !view; p = p->parent()) {
+                if (p->getComponent<plat::Button>()) return;
+                if (auto* g = p->getComponent<plat::Image>(); g && g->enabled() && g->raycastTarget && g->color.a >= 0.85f)
+                    view = p;
+            }
+            if (!view) return;
+            const auto r = plat::frontend::toScreenRect(n.worldBox());
+            if (!r.intersectsScreen() || r.cx() < 0 || r.cx() > 640 || r.cy() < 0 || r.cy() > 1136) return;
+            const plat::HitResult h = engine.hitTest({r.cx(), r.cy()});
+            for (const plat::Node* at = h.hit.get(); at; at = at->parent())
+                if (at == view) {
+                    std::string said;
+                    for (char c : caption) said += c == '\n' ? std::string(" / ") : std::string(1, c);
+                    out.insert(said);
+                    return;
+                }
+        },
+        false);
+    return out;
+}
+
+// A person at the console: types numbers found by caption in what the console said, lets the
+// screen settle, and checks what the console said against the screen.
+class Player {
+public:
+    Player(plat::Engine& engine) : engine_(engine), console_(engine, out_) {
+        console_.setSoundWords(plat::console::readSoundWords(kRoot + "/assets/audio/sounds.txt"));
+    }
+
+    // Frames until the console has told the settled screen.
+    void settle(double seconds = 2.5) {
+        const int frames = static_cast<int>(seconds * engine_.targetFrameRate());
+        for (int i = 0; i < frames; ++i) {
+            engine_.step();
+            console_.afterFrame();
+        }
+        take();
+        check();
+    }
+
+    // Types the number the console lists for caption (the nth such entry), then lets the screen
+    // settle; false (a failure added) when none is listed.
+    bool tap(const std::string& caption, double seconds = 2.5, int nth = 1) {
+        const int n = numberOf(caption, nth);
+        if (n == 0) {
+            ADD_FAILURE() << "no entry \"" << caption << "\" is listed:\n" << tail();
+            return false;
+        }
+        console_.command(std::to_string(n));
+        settle(seconds);
+        return true;
+    }
+    // The nth entry for caption, pressed `times` times in a row without waiting long (a dial).
+    void press(const std::string& caption, int nth, int times) {
+        for (int i = 0; i < times; ++i) tap(caption, 0.5, nth);
+    }
+
+    // The number of the nth entry the console lists for caption: a label that is it, with an
+    // icon before it or a value or mark after it; 0 for none.
+    int numberOf(const std::string& caption, int nth = 1) const {
+        for (const auto& [n, said] : told_.entries) {
+            const size_t at = said.find(caption);
+            if (at == std::string::npos || (at > 0 && said.compare(at - 1, 1, " ") != 0)) continue;
+            const std::string rest = said.substr(at + caption.size());
+            if ((rest.empty() || rest.rfind("［", 0) == 0 || rest.rfind(" 〔", 0) == 0) && --nth == 0) return n;
+        }
+        return 0;
+    }
+    bool listed(const std::string& caption) const { return numberOf(caption) != 0; }
+    bool sees(const std::string& seen) const { return told_.seen.count(seen) > 0; }
+
+    // The numbers of what is listed now, by id.
+    std::map<std::string, int> numbers() const {
+        std::map<std::string, int> out;
+        for (const auto& e : console_.entries())
+            if (e.on) out[e.tappable.id] = e.number;
+        return out;
+    }
+
+    // Taps open, then close: every entry of the first screen still listed has its number again.
+    void openAndClose(const std::string& open, const std::string& close = "閉じる") {
+        const auto before = numbers();
+        const auto beforeSaid = told_.entries;
+        if (!tap(open) || !tap(close)) return;
+        const auto after = numbers();
+        int same = 0;
+        for (const auto& [id, n] : before) {
+            auto it = after.find(id);
+            if (it == after.end()) continue;
+            ++same;
+            EXPECT_EQ(it->second, n) << "\"" << beforeSaid.at(n) << "\" was " << n << " before " << open
+                                     << " opened and closed:\n" << tail();
+        }
+        EXPECT_GT(same, 0) << "nothing of the screen before " << open << " is listed after it closed:\n" << tail();
+    }
+
+    const std::string& transcript() const { return transcript_; }
+    std::string tail() const { return transcript_.size() > 6000 ? transcript_.substr(transcript_.size() - 6000) : transcript_; }
+
+private:
+    void take() {
+        const std::string said = out_.str();
+        out_.str("");
+        transcript_ += said;
+        told_.read(said);
+    }
+
+    // What was told matches what is listed and in sight; nothing internal was said.
+    void check() {
+        std::map<int, std::string> listed;
+        for (const auto& e : console_.entries())
+            if (e.on) listed[e.number] = ConsoleFrontend::label(e.tappable);
+        EXPECT_EQ(told_.entries, listed) << "the lines told another list than the console's:\n" << tail();
+        for (const auto& p : picturesInSight(engine_))
+            EXPECT_TRUE(told_.seen.count(p)) << "the picture \"" << p << "\" is in sight but was not told:\n" << tail();
+        const auto names = internalNames(engine_);
+        for (; checkedWords_ < told_.words.size(); ++checkedWords_) {
+            const std::string& w = told_.words[checkedWords_];
+            for (const auto& name : names)
+                EXPECT_EQ(w.find(name), std::string::npos) << "\"" << w << "\" names " << name << ":\n" << tail();
+        }
+        for (; checkedHeadings_ < told_.headings.size(); ++checkedHeadings_)
+            EXPECT_EQ(told_.headings[checkedHeadings_], "== screen ==") << tail();
+    }
+
+    plat::Engine& engine_;
+    std::ostringstream out_;
+    ConsoleFrontend console_;
+    Told told_;
+    std::string transcript_;
+    size_t checkedWords_ = 0, checkedHeadings_ = 0;
+};
+
+// Runs the game to its title with every stage open, then `play` with the person at the console.
+void withConsole(const std::function<void(Player&, plat::Engine&)>& play) {
+    ASSERT_TRUE(Server::instance().up()) << Server::instance().error();
+    plat::Log::setEcho(false);
+    porumea::resetGameClassState();
+    porumea::TempDataDir data;
+    porumea::Options o;
+    o.dataDir = data.path();
+    o.root = kRoot;
+    o.sets.push_back("server=" + Server::instance().address());
+    porumea::AppParts parts = porumea::productParts();
+    parts.runFrontend = [&](porumea::AppContext& ctx) {
+        Player player(ctx.engine);
+        player.settle(4);
+        com::quorbel::adv::GameStat::set値("最終クリア", "5");
+        play(player, ctx.engine);
+        if (std::getenv("PORUMEA_CONSOLE_TRANSCRIPT")) std::cout << player.transcript();
+        return 0;
+    };
+    std::ostringstream out, err;
+    porumea::runApp(o, parts, out, err);
+    plat::Log::clear();
+}
+
+// From the title through the menu's stage select into stage n.
+void enterStage(Player& p, int n) {
+    p.tap("つづきから");
+    p.tap("次へ") && p.tap("次へ") && p.tap("次へ");
+    if (n == 0) return;
+    p.tap("メニュー");
+    p.tap("ステージ選択");
+    p.tap("ステージ" + std::to_string(n), 4);
+}
+
+TEST(ConsoleStages, Stage0) {
+    withConsole([](Player& p, plat::Engine&) {
+        enterStage(p, 0);
+        p.openAndClose("額");
+        p.openAndClose("ヒント");
+    });
+}
+
+TEST(ConsoleStages, Stage1) {
+    withConsole([](Player& p, plat::Engine&) {
+        enterStage(p, 1);
+        p.openAndClose("柱");
+        p.openAndClose("ヒント");
+    });
+}
+
+TEST(ConsoleStages, Stage2) {
+    withConsole([](Player& p, plat::Engine&) {
+        enterStage(p, 2);
+        p.openAndClose("実験台");
+        // The hint's first level after its video.
+        p.tap("ヒント");
+        p.tap("ヒント1（動画）", 6);
+        EXPECT_TRUE(p.sees("理科室の箱に、6つのダイヤルの錠がかかっている。")) << p.tail();
+        p.tap("閉じる");
+        // The box's lock: the box opens on a gun, the gun comes to the item box.
+        p.tap("鍵のかかった箱");
+        p.tap("錠（6つのダイヤル）");
+        p.press("▲", 1, 1);
+        p.press("▲", 3, 2);
+        p.press("▲", 5, 2);
+        p.press("▲", 6, 1);
+        p.tap("決定", 4);
+        p.tap("銃");
+        p.tap("閉じる");
+        p.tap("閉じる");
+        // The gun on the zombie: it falls.
+        p.tap("廊下へ");
+        p.tap("銃");
+        p.tap("ゾンビ", 5);
+    });
+}
+
+}  // namespace
