@@ -32,6 +32,7 @@ extern "C" int porumea_run_frontend(Frontend f, bool forced, bool verbose, AppCo
     // Information lines would bury the screen's listing; errors still show.
     if (!verbose) plat::Log::setEchoLevel(plat::LogLevel::Error);
     plat::console::ConsoleFrontend console(ctx.engine, out);
+    console.setVerbose(verbose);
     console.setSoundWords(plat::console::readSoundWords(ctx.assetsDir + "/audio/sounds.txt"));
     std::shared_ptr<plat::Audio> inner = audio;
     if (!inner) inner = ctx.audio;

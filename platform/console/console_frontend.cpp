@@ -88,12 +88,22 @@ bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
             it->on = true;
         }
     }
-    // Listed before: the same number again, unless something listed holds it now.
+    // Listed before: the same number again, unless something on the list holds it now. An entry
+    // that is off and holds it is of a view no longer in sight (one view's things never share a
+    // number): it leaves the list.
     std::vector<const frontend::Tappable*> unnumbered;
     for (const auto* t : unlisted) {
         auto known = numbers_.find(t->id);
-        if (known != numbers_.end() && taken.insert(known->second).second) entries_.push_back({known->second, *t, true});
-        else unnumbered.push_back(t);
+        auto holder = known == numbers_.end() ? entries_.end()
+                                              : std::find_if(entries_.begin(), entries_.end(),
+                                                             [&](const Entry& e) { return e.number == known->second; });
+        if (known == numbers_.end() || (holder != entries_.end() && holder->on)) {
+            unnumbered.push_back(t);
+            continue;
+        }
+        if (holder != entries_.end()) entries_.erase(holder);
+        taken.insert(known->second);
+        entries_.push_back({known->second, *t, true});
     }
     // New: after every number of the views in sight, so each view comes back as it was and its
     // new things follow its others.

@@ -136,9 +136,28 @@ std::set<std::string> internalNames(plat::Engine& engine) {
     return out;
 }
 
+// An opaque picture drawn after n in view (later in its tree) lies over n's centre.
+bool paintedOver(plat::Node& view, const plat::Node& n, float x, float y) {
+    bool after = false, over = false;
+    view.walk(
+        [&](plat::Node& at) {
+            if (&at == &n) {
+                after = true;
+                return;
+            }
+            auto* g = at.getComponent<plat::Image>();
+            if (!after || over || !g || !g->enabled() || g->color.a < 0.85f) return;
+            const auto r = plat::frontend::toScreenRect(at.worldBox());
+            over = x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
+        },
+        false);
+    return over;
+}
+
 // The captions of the pictures a player can see now, found another way than the console's: a
 // picture with a caption, not in a tap target, whose centre a tap would send to its own view
-// (the nearest node above it that takes taps over its whole rect), not to something over it.
+// (the nearest node above it that takes taps with an opaque picture: a room, a close-up), and
+// that no opaque picture of its view is drawn over.
 std::multiset<std::string> picturesInSight(plat::Engine& engine) {
     std::multiset<std::string> out;
     engine.scenes().forEachNode(
@@ -147,16 +166,17 @@ std::multiset<std::string> picturesInSight(plat::Engine& engine) {
             if (!image || !image->enabled() || image->color.a <= 0 || n.getComponent<plat::Button>()) return;
             const std::string caption = plat::appearanceOf(n).caption;
             if (caption.empty()) return;
-            const plat::Node* view = nullptr;
-            for (const plat::Node* p = n.parent(); p && !view; p = p->parent()) {
+            plat::Node* view = nullptr;
+            for (plat::Node* p = n.parent(); p && !view; p = p->parent()) {
                 if (p->getComponent<plat::Button>()) return;
                 if (auto* g = p->getComponent<plat::Image>(); g && g->enabled() && g->raycastTarget && g->color.a >= 0.85f)
                     view = p;
             }
             if (!view) return;
             const auto r = plat::frontend::toScreenRect(n.worldBox());
-            if (!r.intersectsScreen() || r.cx() < 0 || r.cx() > 640 || r.cy() < 0 || r.cy() > 1136) return;
-            const plat::HitResult h = engine.hitTest({r.cx(), r.cy()});
+            const float x = r.cx(), y = r.cy();
+            if (x < 0 || x > 640 || y < 0 || y > 1136 || paintedOver(*view, n, x, y)) return;
+            const plat::HitResult h = engine.hitTest({x, y});
             for (const plat::Node* at = h.hit.get(); at; at = at->parent())
                 if (at == view) {
                     std::string said;
@@ -261,6 +281,13 @@ private:
         for (const auto& e : console_.entries())
             if (e.on) listed[e.number] = ConsoleFrontend::label(e.tappable);
         EXPECT_EQ(told_.entries, listed) << "the lines told another list than the console's:\n" << tail();
+        // A thing keeps its number whenever it is listed again.
+        for (const auto& e : console_.entries()) {
+            if (!e.on) continue;
+            auto [was, first] = everNumbered_.try_emplace(e.tappable.id, e.number);
+            EXPECT_EQ(was->second, e.number) << "\"" << ConsoleFrontend::label(e.tappable) << "\" was " << was->second
+                                              << " before:\n" << tail();
+        }
         for (const auto& p : picturesInSight(engine_))
             EXPECT_TRUE(told_.seen.count(p)) << "the picture \"" << p << "\" is in sight but was not told:\n" << tail();
         const auto names = internalNames(engine_);
@@ -279,6 +306,7 @@ private:
     Told told_;
     std::string transcript_;
     size_t checkedWords_ = 0, checkedHeadings_ = 0;
+    std::map<std::string, int> everNumbered_;
 };
 
 // Runs the game to its title with every stage open, then `play` with the person at the console.
@@ -326,8 +354,30 @@ TEST(ConsoleStages, Stage0) {
 TEST(ConsoleStages, Stage1) {
     withConsole([](Player& p, plat::Engine&) {
         enterStage(p, 1);
+        const auto square = p.numbers();
         p.openAndClose("柱");
         p.openAndClose("ヒント");
+        // The hut's box: its dial lock opens it on a lighter and a chainsaw.
+        p.tap("← 小屋の前");
+        p.tap("小屋");
+        p.tap("小屋の中の箱");
+        p.tap("箱の錠");
+        p.press("▲", 1, 5);
+        p.press("▲", 2, 1);
+        p.press("▲", 3, 2);
+        p.tap("決定", 5);
+        EXPECT_TRUE(p.sees("ライター")) << p.tail();
+        p.tap("ライター");
+        p.tap("閉じる");
+        p.tap("閉じる");
+        p.tap("閉じる");
+        p.tap("→ 入口の広場");
+        // The guard sees the box: game over, and the square comes back with its numbers.
+        p.tap("箱", 5);
+        p.tap("つかまった……", 5);
+        p.tap("もう一度", 5);
+        for (const auto& [id, n] : p.numbers())
+            if (square.count(id)) EXPECT_EQ(square.at(id), n) << id << "\n" << p.tail();
     });
 }
 
@@ -355,6 +405,66 @@ TEST(ConsoleStages, Stage2) {
         p.tap("廊下へ");
         p.tap("銃");
         p.tap("ゾンビ", 5);
+    });
+}
+
+TEST(ConsoleStages, Stage3) {
+    withConsole([](Player& p, plat::Engine&) {
+        enterStage(p, 3);
+        // The shuriken from the tree, the basket from the cannon.
+        p.tap("右の庭 →");
+        p.tap("木");
+        p.tap("刺さった手裏剣");
+        p.tap("閉じる");
+        p.tap("閉じる");
+        p.openAndClose("大砲");
+        p.tap("← 門の前");
+        p.tap("← 左の庭");
+        // The shuriken on the pot in the tree drives the gate's ninja off.
+        p.tap("手裏剣");
+        p.tap("木の上のつぼ", 10);
+    });
+}
+
+TEST(ConsoleStages, Stage4) {
+    withConsole([](Player& p, plat::Engine&) {
+        enterStage(p, 4);
+        p.tap("廊下 →");
+        p.tap("奥の廊下 →");
+        p.tap("倉庫の前 →");
+        // The drum's clue in the storehouse.
+        const auto before = p.numbers();
+        p.tap("倉庫");
+        p.tap("太鼓");
+        p.tap("閉じる");
+        p.tap("閉じる");
+        EXPECT_EQ(p.numbers(), before) << p.tail();
+        // The drum's lock at the end of the corridor: the door opens.
+        p.tap("← 奥の廊下");
+        p.tap("↑ つきあたり");
+        p.tap("扉");
+        p.tap("錠【太鼓】");
+        p.press("▲", 2, 2);
+        p.press("▲", 3, 1);
+        p.press("▲", 4, 5);
+        p.press("▲", 5, 4);
+        p.press("▲", 6, 7);
+        p.tap("決定", 7);
+    });
+}
+
+TEST(ConsoleStages, Stage5) {
+    withConsole([](Player& p, plat::Engine&) {
+        enterStage(p, 5);
+        p.tap("←");
+        p.tap("扉");
+        // The box in the left room: its lid opens on the smoke bomb.
+        p.tap("左の部屋");
+        p.tap("左の部屋の箱");
+        p.tap("ふたを開ける");
+        p.tap("閉じる");
+        p.tap("閉じる");
+        p.tap("閉じる");
     });
 }
 
