@@ -236,7 +236,12 @@ public:
         }
         return 0;
     }
-    bool listed(const std::string& caption) const { return numberOf(caption) != 0; }
+    // How many entries are listed as exactly `said`.
+    int count(const std::string& said) const {
+        int n = 0;
+        for (const auto& [number, label] : told_.entries) n += label == said;
+        return n;
+    }
     bool sees(const std::string& seen) const { return told_.seen.count(seen) > 0; }
 
     // The numbers of what is listed now, by id.
@@ -265,7 +270,7 @@ public:
     }
 
     const std::string& transcript() const { return transcript_; }
-    std::string tail() const { return transcript_.size() > 6000 ? transcript_.substr(transcript_.size() - 6000) : transcript_; }
+    std::string tail() const { return transcript_.size() > 3000 ? transcript_.substr(transcript_.size() - 3000) : transcript_; }
 
 private:
     void take() {
@@ -405,6 +410,16 @@ TEST(ConsoleStages, Stage2) {
         p.tap("廊下へ");
         p.tap("銃");
         p.tap("ゾンビ", 5);
+        EXPECT_TRUE(p.sees("倒れたゾンビ")) << p.tail();
+        // The six-button lock: one entry a button, whichever of its zones a tap reaches.
+        p.tap("左の部屋");
+        p.tap("ボタン錠の箱");
+        p.tap("錠（6つのボタン）");
+        for (const char* button : {"1", "2", "3", "4", "5", "6"}) EXPECT_EQ(p.count(button), 1) << button << "\n" << p.tail();
+        // Pressed, a button's first zone is off for a moment; the entry stays, on its other zones.
+        const int six = p.numberOf("6");
+        p.press("6", 1, 2);
+        EXPECT_EQ(p.numberOf("6"), six) << p.tail();
     });
 }
 
