@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "frontend_fixture.h"
+#include "platform/ads/network.h"
 #include "platform/core/audio.h"
 #include "platform/core/component_registry.h"
 #include "tests/support/temp_dir.h"
@@ -38,10 +39,80 @@ public:
     }
 };
 
-class Console : public FrontendTest {
+// A button that shows and hides nodes of its scene, named in comma lists.
+class Toggle : public plat::Component {
+public:
+    std::string shows, hides;
+    void configure(plat::Fields& f) override {
+        shows = f.str("shows");
+        hides = f.str("hides");
+    }
+    void awake() override {
+        getComponent<plat::Button>()->addListener([this] {
+            apply(hides, false);
+            apply(shows, true);
+        });
+    }
+
+private:
+    void apply(const std::string& names, bool active) {
+        plat::Node* root = &node();
+        while (root->parent()) root = root->parent();
+        std::istringstream list(names);
+        for (std::string name; std::getline(list, name, ',');)
+            if (plat::Node* n = root->findDescendant(name)) n->setActive(active);
+    }
+};
+
+// A button that counts its clicks.
+class Counter : public plat::Component {
+public:
+    int clicks = 0;
+    void awake() override {
+        getComponent<plat::Button>()->addListener([this] { ++clicks; });
+    }
+};
+
+// The console over scenes of a test's own.
+class ConsoleTest : public FrontendTest {
+protected:
+    ConsoleTest() {
+        plat::ComponentRegistry::instance().add<Reveal>("Reveal");
+        plat::ComponentRegistry::instance().add<Toggle>("Toggle");
+        plat::ComponentRegistry::instance().add<Counter>("Counter");
+    }
+
+    std::string take() {
+        std::string s = out.str();
+        out.str("");
+        return s;
+    }
+
+    // Frames until the screen has held still long enough to be told, then what was told.
+    std::string settle(int frames = 24) {
+        std::string said;
+        for (int i = 0; i < frames; ++i) {
+            engine.step();
+            console.afterFrame();
+            said += take();
+        }
+        return said;
+    }
+
+    // Types a number, then lets the screen settle: what was told after the tap itself.
+    std::string tap(int number) {
+        console.command(std::to_string(number));
+        take();
+        return settle();
+    }
+
+    std::ostringstream out;
+    ConsoleFrontend console{engine, out};
+};
+
+class Console : public ConsoleTest {
 protected:
     Console() {
-        plat::ComponentRegistry::instance().add<Reveal>("Reveal");
         load(R"(scene menu
 look Images/Menu/start_button caption=はじめる icon=▶️ mark=A
 node Canvas
@@ -62,28 +133,11 @@ node Canvas
     rect 0 -400 200 80
     Image
     Button interactable=false
+  node cover inactive
+    rect stretch
+    Image color=#00000080 raycast=true
 )");
     }
-
-    std::string take() {
-        std::string s = out.str();
-        out.str("");
-        return s;
-    }
-
-    // Frames until the screen has held still long enough to be told, then what was told.
-    std::string settle() {
-        std::string said;
-        for (int i = 0; i < 24; ++i) {
-            engine.step();
-            console.afterFrame();
-            said += take();
-        }
-        return said;
-    }
-
-    std::ostringstream out;
-    ConsoleFrontend console{engine, out};
 };
 
 TEST_F(Console, PrintsTheScreenThenOnlyWhenItChanges) {
@@ -189,6 +243,18 @@ TEST_F(Console, AScreenThatKeepsChangingIsPrintedAtMostEveryBusyInterval) {
     EXPECT_THAT(last, HasSubstr("  gone: frame "));
 }
 
+TEST_F(Console, AChangeMadeInStepsAfterAQuietSpellIsToldOnceSettled) {
+    console.afterFrame();
+    take();
+    settle(48);
+    auto* heading = node("heading")->getComponent<plat::Text>();
+    heading->text = "ひらく";
+    engine.step();
+    console.afterFrame();
+    heading->text = "ひらいた";
+    EXPECT_EQ(settle(), "changed:\n  shows: ひらいた\n  gone: メニュー\n");
+}
+
 TEST_F(Console, AnEntryKeepsItsNumberWhileItIsBrieflyOff) {
     node("more")->setActive(true);
     console.afterFrame();
@@ -272,6 +338,276 @@ TEST_F(Console, SoundsAreSaidInWordsAfterTheTapThatMadeThem) {
     const std::string later = take();
     EXPECT_THAT(later, HasSubstr("♪ 正解"));
     EXPECT_THAT(later, Not(HasSubstr("音楽")));
+}
+
+TEST_F(Console, ATapThatCannotBeTakenYetNamesTheEntryAsListed) {
+    console.afterFrame();
+    take();
+    console.command("1");
+    take();
+    // Something comes over the button before the tap's frame (a fade, a close-up opening).
+    node("cover")->setActive(true);
+    engine.step();
+    console.afterFrame();
+    const std::string said = take();
+    EXPECT_THAT(said, HasSubstr("1 (▶️ はじめる 〔A〕) cannot be tapped yet; wait a little\n"));
+    EXPECT_THAT(said, Not(HasSubstr("cover")));
+    // With the names shown, what took the tap is named too.
+    node("cover")->setActive(false);
+    console.command("n");
+    console.command("1");
+    node("cover")->setActive(true);
+    engine.step();
+    console.afterFrame();
+    EXPECT_THAT(take(), HasSubstr("cannot be tapped yet; wait a little (cover)\n"));
+}
+
+TEST(ConsoleLabel, AMarkTheCaptionCarriesIsSaidOnce) {
+    struct Case {
+        const char* caption;
+        const char* mark;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"錠【茶】", "茶", "錠【茶】"},
+        {"錠", "茶", "錠 〔茶〕"},
+        {"茶わん", "茶", "茶わん 〔茶〕"},
+        {"錠【碁石】", "茶", "錠【碁石】 〔茶〕"},
+    };
+    for (const auto& c : cases) {
+        plat::frontend::Tappable t;
+        t.name = "透明_lock";
+        t.caption = c.caption;
+        t.mark = c.mark;
+        EXPECT_EQ(ConsoleFrontend::label(t), c.said) << c.caption;
+    }
+}
+
+// A room with a close-up over it, and a menu over both.
+const char* kHouse = R"(scene house
+node Canvas
+  Canvas
+  node room
+    rect stretch
+    Image color=#202020ff raycast=true
+    node door
+      rect -200 300 100 100
+      Look caption=扉
+      Image
+      Button
+      Toggle shows=closeup
+    node shelf
+      rect 0 300 100 100
+      Look caption=棚
+      Image
+      Button
+    node lamp inactive
+      rect -320 300 100 100
+      Look caption=ランプ
+      Image
+      Button
+    node clock inactive
+      rect 200 0 100 100
+      Look caption=時計
+      Image
+      Button
+  node closeup inactive
+    rect stretch
+    Image color=#101010ff raycast=true
+    node key
+      rect 0 0 100 100
+      Look caption=鍵
+      Image
+      Button
+      Toggle shows=lamp,clock hides=shelf
+    node close
+      rect 0 -400 100 100
+      Look caption=閉じる
+      Image
+      Button
+      Toggle hides=closeup
+  node menu
+    rect -250 500 100 60
+    Look caption=メニュー
+    Image
+    Button
+)";
+
+TEST_F(ConsoleTest, AViewShownAgainHasItsNumbersAndWhatCameMeanwhileFollowsThem) {
+    load(kHouse);
+    console.afterFrame();
+    ASSERT_THAT(take(), HasSubstr("tap:\n  1  メニュー\n  2  扉\n  3  棚\n"));
+    // The close-up is another view: listed whole, its own things after what stays in sight.
+    EXPECT_THAT(tap(2), HasSubstr("tap:\n  1  メニュー\n  2  鍵\n  3  閉じる\n"));
+    // The key changes the room under the close-up: the lamp and the clock come, the shelf goes.
+    tap(2);
+    // The room again: the door has its number; the newcomers take none the room's things had,
+    // the shelf's included, although they come before the door in reading order.
+    const std::string room = tap(3);
+    EXPECT_THAT(room, HasSubstr("tap:\n  1  メニュー\n  2  扉\n  4  ランプ\n  5  時計\n"));
+    // And the close-up as it was.
+    EXPECT_THAT(tap(2), HasSubstr("tap:\n  1  メニュー\n  2  鍵\n  3  閉じる\n"));
+}
+
+TEST_F(ConsoleTest, ZonesOfOneThingAreOneEntryAndATapReachesWhicheverIsOn) {
+    load(R"(scene lock
+node Canvas
+  Canvas
+  node one
+    rect -100 100 100 100
+    Image
+    Button
+    Counter
+    node one_label
+      Text text=1
+  node one_2
+    rect -100 0 100 60
+    Image
+    Button
+    Counter
+    node one_2_label
+      Text text=1
+  node one_3
+    rect -100 -100 100 60
+    Image
+    Button
+    node one_3_label
+      Text text=1
+  node two
+    rect 100 100 100 100
+    Image
+    Button
+    node two_label
+      Text text=2
+  node two_2
+    rect 100 0 100 60
+    Image
+    Button
+    node two_2_label
+      Text text=にの下
+  node dial_1
+    rect -100 -300 100 100
+    Image
+    Button
+    node dial_1_label
+      Text text=▲
+  node dial_2
+    rect 100 -300 100 100
+    Image
+    Button
+    node dial_2_label
+      Text text=▲
+)");
+    console.afterFrame();
+    // Named after another of the same look: one entry. Named after it but reading otherwise,
+    // or alike but not named after each other (two dials): entries of their own.
+    EXPECT_THAT(take(), HasSubstr("tap:\n  1  1\n  2  2\n  3  にの下\n  4-5  ▲\n"));
+    // The first zone off for a moment (a press flashing): the entry stays, on the others.
+    node("one")->setActive(false);
+    EXPECT_EQ(settle(), "");
+    EXPECT_THAT(tap(1), Not(HasSubstr("off")));
+    EXPECT_EQ(node("one")->getComponent<Counter>()->clicks, 0);
+    EXPECT_EQ(node("one_2")->getComponent<Counter>()->clicks, 1);
+    // All its zones off: the entry is off, and comes back with its number.
+    for (const char* zone : {"one_2", "one_3"}) node(zone)->setActive(false);
+    EXPECT_EQ(settle(), "changed:\n  off  1  1\n");
+    node("one")->setActive(true);
+    EXPECT_EQ(settle(), "changed:\n  back  1  1\n");
+    EXPECT_THAT(tap(1), Not(HasSubstr("changed")));
+    EXPECT_EQ(node("one")->getComponent<Counter>()->clicks, 1);
+}
+
+TEST_F(ConsoleTest, APictureThatComesOrGoesIsToldByItsCaption) {
+    load(R"(scene hall
+look Images/guard caption=見張り
+look Images/fallen caption=倒れたゾンビ
+node Canvas
+  Canvas
+  node hall
+    rect stretch
+    Image color=#202020ff raycast=true
+    node guard
+      rect 0 200 200 200
+      Image picture=Images/guard
+    node fallen inactive
+      rect 0 200 200 200
+      Image picture=Images/fallen
+    node shoot
+      rect 0 -200 200 100
+      Look caption=撃つ
+      Image
+      Button
+      Toggle shows=fallen,closeup hides=guard
+  node closeup inactive
+    rect 0 300 300 300
+    Image color=#101010ff raycast=true
+    node pot
+      rect 0 0 100 100
+      Image picture=Images/pot
+      Look caption=つぼ
+    node back
+      rect 0 -100 100 40
+      Look caption=もどる
+      Image
+      Button
+      Toggle hides=closeup
+)");
+    console.afterFrame();
+    EXPECT_THAT(take(), HasSubstr("pictures:\n  見張り\ntap:\n  1  撃つ\n"));
+    // The guard falls; a close-up comes over where it stood and hides the fallen zombie.
+    const std::string shot = tap(1);
+    EXPECT_THAT(shot, HasSubstr("  shows: つぼ\n"));
+    EXPECT_THAT(shot, HasSubstr("  gone: 見張り\n"));
+    EXPECT_THAT(shot, Not(HasSubstr("倒れたゾンビ")));
+    // It goes: the fallen zombie is in sight.
+    EXPECT_THAT(tap(2), HasSubstr("changed:\n  shows: 倒れたゾンビ\n  gone: つぼ\n"));
+}
+
+TEST_F(ConsoleTest, AdsAreToldByNetworkAndSlotAndScenesNamedOnlyWhenVerbose) {
+    load(kHouse);
+    auto& network = plat::ads::Network::current();
+    network.addOverlay({0, "nend", "banner320x50", "フッター", "nend banner320x50 フッター", 160, 1036, 320, 50, false});
+    const int video = network.addOverlay(plat::ads::Overlay::covering("nend", "movie", "104", "nend movie spot 104"));
+    console.afterFrame();
+    const std::string plain = take();
+    EXPECT_THAT(plain, HasSubstr("== screen ==\ntap:\n  1  広告\n"));
+    for (const char* internal : {"nend", "movie", "104", "フッター", "ads", "house"})
+        EXPECT_THAT(plain, Not(HasSubstr(internal))) << internal;
+
+    console.setVerbose(true);
+    console.command("");
+    const std::string verbose = take();
+    EXPECT_THAT(verbose, HasSubstr("== house ==\nads:\n  banner: nend banner320x50 フッター\n"
+                                   "  full screen: nend movie spot 104\n"));
+    // The video over, the room is there again, headed by its scene.
+    network.removeOverlay(video);
+    EXPECT_THAT(settle(), HasSubstr("== house ==\nads:\n  banner: nend banner320x50 フッター\ntap:\n  1  メニュー\n"));
+}
+
+TEST_F(ConsoleTest, ANewSceneUnderAFadingCoverIsToldOnceItCanBeTapped) {
+    console.afterFrame();
+    take();
+    load(R"(scene title
+node Canvas
+  Canvas
+  node name
+    rect 0 300 400 80
+    Text text=ポルメア
+  node start
+    rect 0 0 200 80
+    Look caption=はじめる
+    Image
+    Button
+  node fade
+    rect stretch
+    Image color=#00000040 raycast=true
+)");
+    // The cover lets the name through but takes every tap for longer than a scene's settling.
+    std::string said = settle(static_cast<int>(1.2 * 24));
+    node("fade")->setActive(false);
+    said += settle(48);
+    EXPECT_EQ(said, "== screen ==\ntexts:\n  ポルメア\ntap:\n  1  はじめる\n" + std::string(
+                        "type a number to tap it, Enter to list everything, w to wait a second, n to show names, q to quit\n"));
 }
 
 TEST(SoundWords, ReadsNameTabWordsLinesAndSkipsTheRest) {
