@@ -182,5 +182,100 @@ node Canvas
     EXPECT_TRUE(s.texts.empty());
 }
 
+TEST_F(ScreenSummaryLooks, AShortTextAboveAZoneSpanningTheViewStaysAText) {
+    // An item's close-up: its name near the top, a zone over most of it to combine the item.
+    load(R"(scene item
+node Canvas
+  Canvas
+  node name
+    rect 0 300 600 80
+    Text text=パイプ
+  node combine
+    rect 0 48 596 716
+    Image color=#ffffff40
+    Button
+    node combine_label
+      Text text=組み合わせる
+)");
+    const auto s = plat::frontend::summarise(engine);
+    ASSERT_THAT(names(s.tappables), ElementsAre("combine"));
+    EXPECT_EQ(s.tappables[0].value, "");
+    EXPECT_THAT(s.texts, ElementsAre("パイプ"));
+}
+
+TEST_F(ScreenSummaryLooks, PicturesInSightAreToldByCaption) {
+    load(R"(scene hall
+look Images/guard caption=見張り
+look Images/key caption=鍵
+node Canvas
+  Canvas
+  node hall
+    rect stretch
+    Image color=#202020ff raycast=true
+    node guard
+      rect 0 300 100 100
+      Image picture=Images/guard
+    node plain
+      rect 200 300 100 100
+      Image picture=Images/plain
+    node away
+      rect 2000 300 100 100
+      Image picture=Images/guard
+    node cell
+      rect 0 0 100 100
+      Image
+      Button
+      node item
+        rect stretch
+        Image picture=Images/key
+    node hidden
+      rect 0 -300 100 100
+      Image picture=Images/key
+  node panel
+    rect 0 -300 300 300
+    Image color=#101010ff
+)");
+    // Not the picture without a caption, nor one off the screen, nor the item a cell shows (the
+    // cell is told by it), nor one under the panel.
+    EXPECT_THAT(plat::frontend::summarise(engine).pictures, ElementsAre("見張り"));
+    EXPECT_EQ(plat::frontend::summarise(engine).tappables.at(0).caption, "鍵");
+}
+
+TEST_F(ScreenSummaryLooks, EachThingHasAnIdOfItsOwnAndAZoneOfAnotherThingSharesItsId) {
+    load(R"(scene box
+node Canvas
+  Canvas
+  node slot
+    rect -200 0 100 100
+    Image
+    Button
+  node slot
+    rect 0 0 100 100
+    Image
+    Button
+  node press
+    rect -200 -200 100 100
+    Look caption=押す
+    Image
+    Button
+  node press_2
+    rect 0 -200 100 100
+    Look caption=押す
+    Image
+    Button
+)");
+    const auto list = plat::frontend::tappables(engine);
+    ASSERT_THAT(names(list), ElementsAre("slot", "slot", "press"));
+    EXPECT_EQ(list[0].id, "box:Canvas/slot#1");
+    EXPECT_EQ(list[1].id, "box:Canvas/slot#2");
+    EXPECT_EQ(list[2].id, "box:Canvas/press");
+    EXPECT_EQ(list[2].group, "box:Canvas");
+    // Its first zone gone, the thing is told at its second.
+    node("press")->setActive(false);
+    const auto later = plat::frontend::tappables(engine);
+    ASSERT_THAT(names(later), ElementsAre("slot", "slot", "press_2"));
+    EXPECT_EQ(later[2].id, "box:Canvas/press");
+}
+
 }  // namespace
 }  // namespace frontendtest
