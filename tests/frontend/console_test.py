@@ -1,7 +1,7 @@
 """The console frontend in tmux (its own socket), with no display named: the game chooses the
 console by itself, lists the title's texts and what can be tapped by caption, a typed number
-taps "continue" (つづきから) through hit testing and the stage follows, and `q` ends the app
-cleanly."""
+taps "continue" (つづきから) through hit testing and the stage follows, no scene or ad stand-in
+is named, and `q` ends the app cleanly."""
 
 import argparse
 import os
@@ -48,17 +48,20 @@ def main():
             if game_over():
                 raise AssertionError("the game ended early:\n" + harness.read(err_file)[-3000:])
             text = screen()
-            return "== title ==" in text and listed("▶️ つづきから") and listed("🌱 はじめから")
+            return "ポルメア" in text and listed("▶️ つづきから") and listed("🌱 はじめから")
 
         wait_for("the title's listing", title_listed, 40)
-        text = screen()
-        assert "ポルメア" in text, "the title's text is not listed:\n" + text
         number = listed("▶️ つづきから")
         s.tmux("send-keys", "-t", "game", number, "Enter")
         stage_data = os.path.isfile(os.path.join(root, "scenes/st0.scene"))
         wait_for("the tap on continue", lambda: "tapped ▶️ つづきから" in screen(), 15)
         if stage_data:
-            wait_for("the stage's listing", lambda: re.search(r"^== (.* )?st0( .*)? ==$", screen(), re.M), 30)
+            wait_for("the stage's prologue", lambda: "プロローグ" in screen(), 30)
+            text = screen()
+            headings = set(re.findall(r"^==.*==$", text, re.M))
+            assert headings == {"== screen =="}, "a listing is headed by internal names: %s" % headings
+            for internal in ("nend", "iron", "ads.overlay", "st0"):
+                assert internal not in text, "the console names %s:\n%s" % (internal, text)
         else:
             wait_for("the request for st0 (no stage data yet)", lambda: "st0" in harness.read(err_file), 30)
             print("note: scenes/st0.scene does not exist yet; checked that continue asked for st0")
