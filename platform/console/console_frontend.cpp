@@ -62,6 +62,12 @@ std::string ConsoleFrontend::line(const Entry& e) const {
 }
 
 bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
+    // A scene gone and another come in its place (the next stage, the title): numbers start anew.
+    // A scene loaded again (a retry) or over the others (the stage select) keeps them.
+    if (!without(printed_.scenes, s.scenes).empty() && !without(s.scenes, printed_.scenes).empty()) {
+        numbers_.clear();
+        groups_.clear();
+    }
     // Another view: entries went and others came (a close-up opened, the next wall), more than
     // one on one side. Entries only going, or one coming in place of another, are the same view
     // changing.

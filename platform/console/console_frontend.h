@@ -14,8 +14,8 @@ namespace plat::console {
 // and a numbered list of what can be tapped, by caption; once the screen settles after a change
 // it prints only what changed. Typing a number taps that entry (through the same hit testing as
 // every tap), an empty line lists everything again, `w` waits a second, `n` shows or hides the
-// internal names, `q` quits. A thing keeps its number for the whole run: while it is briefly off,
-// and whenever its view is shown again.
+// internal names, `q` quits. A thing keeps its number while it is briefly off and whenever its
+// view is shown again, until another scene takes the place of one (the next stage).
 class ConsoleFrontend {
 public:
     ConsoleFrontend(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}

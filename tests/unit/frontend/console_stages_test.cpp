@@ -269,6 +269,9 @@ public:
         EXPECT_GT(same, 0) << "nothing of the screen before " << open << " is listed after it closed:\n" << tail();
     }
 
+    // Another stage comes: its things are numbered anew.
+    void nextStage() { everNumbered_.clear(); }
+
     const std::string& transcript() const { return transcript_; }
     std::string tail() const { return transcript_.size() > 3000 ? transcript_.substr(transcript_.size() - 3000) : transcript_; }
 
@@ -286,7 +289,7 @@ private:
         for (const auto& e : console_.entries())
             if (e.on) listed[e.number] = ConsoleFrontend::label(e.tappable);
         EXPECT_EQ(told_.entries, listed) << "the lines told another list than the console's:\n" << tail();
-        // A thing keeps its number whenever it is listed again.
+        // A thing keeps its number for the stage whenever it is listed again.
         for (const auto& e : console_.entries()) {
             if (!e.on) continue;
             auto [was, first] = everNumbered_.try_emplace(e.tappable.id, e.number);
@@ -345,6 +348,7 @@ void enterStage(Player& p, int n) {
     if (n == 0) return;
     p.tap("メニュー");
     p.tap("ステージ選択");
+    p.nextStage();
     p.tap("ステージ" + std::to_string(n), 4);
 }
 

@@ -449,6 +449,26 @@ TEST_F(ConsoleTest, AViewShownAgainHasItsNumbersAndWhatCameMeanwhileFollowsThem)
     EXPECT_THAT(tap(2), HasSubstr("tap:\n  1  メニュー\n  2  鍵\n  3  閉じる\n"));
 }
 
+TEST_F(ConsoleTest, AnotherStageInThePlaceOfOneIsNumberedAnew) {
+    const char* shell = R"(scene shell
+node Canvas
+  Canvas sorting=1
+  node cell
+    rect 0 -500 100 60
+    Look caption=空き
+    Image
+    Button
+)";
+    load(shell);
+    load("scene first\nnode Canvas\n  Canvas\n  node a\n    rect -100 300 100 100\n    Image\n    Button\n"
+         "  node b\n    rect 100 300 100 100\n    Image\n    Button\n");
+    console.afterFrame();
+    ASSERT_THAT(take(), HasSubstr("tap:\n  1  a\n  2  b\n  3  空き\n"));
+    ASSERT_TRUE(engine.scenes().requestUnload("first"));
+    load("scene second\nnode Canvas\n  Canvas\n  node c\n    rect 0 300 100 100\n    Image\n    Button\n");
+    EXPECT_THAT(settle(), HasSubstr("tap:\n  1  c\n  2  空き\n"));
+}
+
 TEST_F(ConsoleTest, ZonesOfOneThingAreOneEntryAndATapReachesWhicheverIsOn) {
     load(R"(scene lock
 node Canvas
