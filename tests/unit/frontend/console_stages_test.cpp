@@ -385,8 +385,10 @@ TEST(ConsoleStages, Stage1) {
         p.tap("箱", 5);
         p.tap("つかまった……", 5);
         p.tap("もう一度", 5);
-        for (const auto& [id, n] : p.numbers())
-            if (square.count(id)) EXPECT_EQ(square.at(id), n) << id << "\n" << p.tail();
+        for (const auto& [id, n] : p.numbers()) {
+            if (!square.count(id)) continue;
+            EXPECT_EQ(square.at(id), n) << id << "\n" << p.tail();
+        }
     });
 }
 
