@@ -198,7 +198,7 @@ public:
     }
 
     // Frames until the console has told the settled screen.
-    void settle(double seconds = 2.5) {
+    void settle(double seconds = 1.5) {
         const int frames = static_cast<int>(seconds * engine_.targetFrameRate());
         for (int i = 0; i < frames; ++i) {
             engine_.step();
@@ -210,7 +210,7 @@ public:
 
     // Types the number the console lists for caption (the nth such entry), then lets the screen
     // settle; false (a failure added) when none is listed.
-    bool tap(const std::string& caption, double seconds = 2.5, int nth = 1) {
+    bool tap(const std::string& caption, double seconds = 1.5, int nth = 1) {
         const int n = numberOf(caption, nth);
         if (n == 0) {
             ADD_FAILURE() << "no entry \"" << caption << "\" is listed:\n" << tail();
