@@ -357,6 +357,17 @@ TEST(ConsoleStages, Stage0) {
         enterStage(p, 0);
         p.openAndClose("額");
         p.openAndClose("ヒント");
+        // The first dial lock, in the fourth room: the drawer it locks opens on a driver.
+        p.tap("四つ目の部屋へ");
+        p.tap("作業台の下");
+        p.tap("ダイヤル錠 〔●〕");
+        p.press("▼", 1, 2);
+        p.press("▼", 2, 4);
+        p.press("▼", 3, 3);
+        p.tap("決定", 4);
+        p.tap("閉じる");
+        p.tap("作業台の下");
+        p.tap("ドライバー");
     });
 }
 
