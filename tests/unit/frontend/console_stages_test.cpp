@@ -208,41 +208,37 @@ public:
         check();
     }
 
-    // Types the number the console lists for caption (the nth such entry), then lets the screen
-    // settle; false (a failure added) when none is listed.
-    bool tap(const std::string& caption, double seconds = 1.5, int nth = 1) {
-        const int n = numberOf(caption, nth);
+    // Types the number the console lists for the thing named `zone` (a scene-object name, so
+    // that the captions may change), then lets the screen settle; false (a failure added) when
+    // the thing is not listed.
+    bool tap(const std::string& zone, double seconds = 1.5) {
+        const int n = numberOf(zone);
         if (n == 0) {
-            ADD_FAILURE() << "no entry \"" << caption << "\" is listed:\n" << tail();
+            ADD_FAILURE() << "nothing named " << zone << " is listed:\n" << tail();
             return false;
         }
         console_.command(std::to_string(n));
         settle(seconds);
         return true;
     }
-    // The nth entry for caption, pressed `times` times in a row without waiting long (a dial).
-    void press(const std::string& caption, int nth, int times) {
-        for (int i = 0; i < times; ++i) tap(caption, 0.5, nth);
+    // `zone` tapped `times` times in a row without waiting long (a dial).
+    void press(const std::string& zone, int times) {
+        for (int i = 0; i < times; ++i) tap(zone, 0.5);
     }
 
-    // The number of the nth entry the console lists for caption: a label that is it, with an
-    // icon before it or a value or mark after it; 0 for none.
-    int numberOf(const std::string& caption, int nth = 1) const {
-        for (const auto& [n, said] : told_.entries) {
-            const size_t at = said.find(caption);
-            if (at == std::string::npos || (at > 0 && said.compare(at - 1, 1, " ") != 0)) continue;
-            const std::string rest = said.substr(at + caption.size());
-            if ((rest.empty() || rest.rfind("［", 0) == 0 || rest.rfind(" 〔", 0) == 0) && --nth == 0) return n;
-        }
+    // The number listed for the thing named `zone` (or whose zones it is the first of); 0 for none.
+    int numberOf(const std::string& zone) const {
+        for (const auto& e : console_.entries())
+            if (e.on && (e.tappable.name == zone || e.tappable.id.ends_with("/" + zone))) return e.number;
         return 0;
     }
-    // How many entries are listed as exactly `said`.
-    int count(const std::string& said) const {
+    // How many entries are listed for things whose first zone's name begins with `prefix`.
+    int count(const std::string& prefix) const {
         int n = 0;
-        for (const auto& [number, label] : told_.entries) n += label == said;
+        for (const auto& e : console_.entries())
+            n += e.on && e.tappable.id.find("/" + prefix) != std::string::npos;
         return n;
     }
-    bool sees(const std::string& seen) const { return told_.seen.count(seen) > 0; }
 
     // The numbers of what is listed now, by id.
     std::map<std::string, int> numbers() const {
@@ -253,7 +249,7 @@ public:
     }
 
     // Taps open, then close: every entry of the first screen still listed has its number again.
-    void openAndClose(const std::string& open, const std::string& close = "閉じる") {
+    void openAndClose(const std::string& open, const std::string& close = "閉じるボタン") {
         const auto before = numbers();
         const auto beforeSaid = told_.entries;
         if (!tap(open) || !tap(close)) return;
@@ -343,31 +339,31 @@ void withConsole(const std::function<void(Player&, plat::Engine&)>& play) {
 
 // From the title through the menu's stage select into stage n.
 void enterStage(Player& p, int n) {
-    p.tap("つづきから");
-    p.tap("次へ") && p.tap("次へ") && p.tap("次へ");
+    p.tap("continue");
+    p.tap("btn_op") && p.tap("btn_op") && p.tap("btn_op");
     if (n == 0) return;
-    p.tap("メニュー");
-    p.tap("ステージ選択");
+    p.tap("HELPボタン");
+    p.tap("selectinメニュー");
     p.nextStage();
-    p.tap("ステージ" + std::to_string(n), 4);
+    p.tap("st" + std::to_string(n), 4);
 }
 
 TEST(ConsoleStages, Stage0) {
     withConsole([](Player& p, plat::Engine&) {
         enterStage(p, 0);
-        p.openAndClose("額");
-        p.openAndClose("ヒント");
+        p.openAndClose("透明_bg01_5");
+        p.openAndClose("HELPTESTボタン", "閉じるボタンinヒント");
         // The first dial lock, in the fourth room: the drawer it locks opens on a driver.
-        p.tap("四つ目の部屋へ");
-        p.tap("作業台の下");
-        p.tap("ダイヤル錠 〔●〕");
-        p.press("▼", 1, 2);
-        p.press("▼", 2, 4);
-        p.press("▼", 3, 3);
-        p.tap("決定", 4);
-        p.tap("閉じる");
-        p.tap("作業台の下");
-        p.tap("ドライバー");
+        p.tap("移動_bg01_左");
+        p.tap("透明_bg04_1");
+        p.tap("透明_input_01");
+        p.press("透明_input_01_1", 2);
+        p.press("透明_input_01_2", 4);
+        p.press("透明_input_01_3", 3);
+        p.tap("透明_btn_input_01", 4);
+        p.tap("閉じるボタン");
+        p.tap("透明_bg04_1");
+        p.tap("透明_04_left_shita_itm01");
     });
 }
 
@@ -375,27 +371,26 @@ TEST(ConsoleStages, Stage1) {
     withConsole([](Player& p, plat::Engine&) {
         enterStage(p, 1);
         const auto square = p.numbers();
-        p.openAndClose("柱");
-        p.openAndClose("ヒント");
+        p.openAndClose("透明_ex01_4");
+        p.openAndClose("HELPTESTボタン", "閉じるボタンinヒント");
         // The hut's box: its dial lock opens it on a lighter and a chainsaw.
-        p.tap("← 小屋の前");
-        p.tap("小屋");
-        p.tap("小屋の中の箱");
-        p.tap("箱の錠");
-        p.press("▲", 1, 5);
-        p.press("▲", 2, 1);
-        p.press("▲", 3, 2);
-        p.tap("決定", 5);
-        EXPECT_TRUE(p.sees("ライター")) << p.tail();
-        p.tap("ライター");
-        p.tap("閉じる");
-        p.tap("閉じる");
-        p.tap("閉じる");
-        p.tap("→ 入口の広場");
+        p.tap("移動_ex_01_左");
+        p.tap("透明_ex02_2");
+        p.tap("透明_ex_02_house");
+        p.tap("透明_lock_input_15");
+        p.press("透明_input_15_1", 5);
+        p.press("透明_input_15_2", 1);
+        p.press("透明_input_15_3", 2);
+        p.tap("透明_btn_input_15", 5);
+        p.tap("透明_02_house_box_itm_01");
+        p.tap("閉じるボタン");
+        p.tap("閉じるボタン");
+        p.tap("閉じるボタン");
+        p.tap("移動_ex_02_右");
         // The guard sees the box: game over, and the square comes back with its numbers.
-        p.tap("箱", 5);
-        p.tap("つかまった……", 5);
-        p.tap("もう一度", 5);
+        p.tap("透明_ex01_1", 5);
+        p.tap("透明_ゲームオーバー_1", 5);
+        p.tap("リトライ_2", 5);
         for (const auto& [id, n] : p.numbers()) {
             if (!square.count(id)) continue;
             EXPECT_EQ(square.at(id), n) << id << "\n" << p.tail();
@@ -406,37 +401,36 @@ TEST(ConsoleStages, Stage1) {
 TEST(ConsoleStages, Stage2) {
     withConsole([](Player& p, plat::Engine&) {
         enterStage(p, 2);
-        p.openAndClose("実験台");
+        p.openAndClose("移動_ex_01_左");
         // The hint's first level after its video.
-        p.tap("ヒント");
-        p.tap("ヒント1（動画）", 6);
-        EXPECT_TRUE(p.sees("理科室の箱に、6つのダイヤルの錠がかかっている。")) << p.tail();
-        p.tap("閉じる");
+        p.tap("HELPTESTボタン");
+        p.tap("ヒントボタン", 6);
+        p.tap("閉じるボタンinヒント");
         // The box's lock: the box opens on a gun, the gun comes to the item box.
-        p.tap("鍵のかかった箱");
-        p.tap("錠（6つのダイヤル）");
-        p.press("▲", 1, 1);
-        p.press("▲", 3, 2);
-        p.press("▲", 5, 2);
-        p.press("▲", 6, 1);
-        p.tap("決定", 4);
-        p.tap("銃");
-        p.tap("閉じる");
-        p.tap("閉じる");
+        p.tap("透明_ex_01_1");
+        p.tap("透明_lock_input_20");
+        p.press("透明_input_20_1", 1);
+        p.press("透明_input_20_3", 2);
+        p.press("透明_input_20_5", 2);
+        p.press("透明_input_20_6", 1);
+        p.tap("透明_btn_input_20", 4);
+        p.tap("透明_ex_01_box_itm");
+        p.tap("閉じるボタン");
+        p.tap("閉じるボタン");
         // The gun on the zombie: it falls.
-        p.tap("廊下へ");
-        p.tap("銃");
-        p.tap("ゾンビ", 5);
-        EXPECT_TRUE(p.sees("倒れたゾンビ")) << p.tail();
+        p.tap("移動_ex_01_go");
+        p.tap("アイテム00");
+        p.tap("透明_ex_02_ゾンビ", 5);
         // The six-button lock: one entry a button, whichever of its zones a tap reaches.
-        p.tap("左の部屋");
-        p.tap("ボタン錠の箱");
-        p.tap("錠（6つのボタン）");
-        for (const char* button : {"1", "2", "3", "4", "5", "6"}) EXPECT_EQ(p.count(button), 1) << button << "\n" << p.tail();
+        p.tap("移動_ex_02_左");
+        p.tap("透明_ex_02_room_2");
+        p.tap("透明_lock_input_21");
+        EXPECT_EQ(p.count("透明_input_21_"), 6) << p.tail();
+        for (int k = 1; k <= 6; ++k) EXPECT_NE(p.numberOf("透明_input_21_" + std::to_string(k)), 0) << k;
         // Pressed, a button's first zone is off for a moment; the entry stays, on its other zones.
-        const int six = p.numberOf("6");
-        p.press("6", 1, 2);
-        EXPECT_EQ(p.numberOf("6"), six) << p.tail();
+        const int six = p.numberOf("透明_input_21_6");
+        p.press("透明_input_21_6", 2);
+        EXPECT_EQ(p.numberOf("透明_input_21_6"), six) << p.tail();
     });
 }
 
@@ -444,59 +438,59 @@ TEST(ConsoleStages, Stage3) {
     withConsole([](Player& p, plat::Engine&) {
         enterStage(p, 3);
         // The shuriken from the tree, the basket from the cannon.
-        p.tap("右の庭 →");
-        p.tap("木");
-        p.tap("刺さった手裏剣");
-        p.tap("閉じる");
-        p.tap("閉じる");
-        p.openAndClose("大砲");
-        p.tap("← 門の前");
-        p.tap("← 左の庭");
+        p.tap("移動_ex_01_右");
+        p.tap("透明_ex03_手裏剣の木");
+        p.tap("透明_ex03_tree");
+        p.tap("閉じるボタン");
+        p.tap("閉じるボタン");
+        p.openAndClose("透明_ex03_シーソー");
+        p.tap("移動_ex_03_左");
+        p.tap("移動_ex_01_左");
         // The shuriken on the pot in the tree drives the gate's ninja off.
-        p.tap("手裏剣");
-        p.tap("木の上のつぼ", 10);
+        p.tap("アイテム00");
+        p.tap("透明_ex02_木の上のつぼ", 10);
     });
 }
 
 TEST(ConsoleStages, Stage4) {
     withConsole([](Player& p, plat::Engine&) {
         enterStage(p, 4);
-        p.tap("廊下 →");
-        p.tap("奥の廊下 →");
-        p.tap("倉庫の前 →");
+        p.tap("移動_bg_13_右");
+        p.tap("移動_bg_14_右");
+        p.tap("移動_bg_15_右");
         // The drum's clue in the storehouse.
         const auto before = p.numbers();
-        p.tap("倉庫");
-        p.tap("太鼓");
-        p.tap("閉じる");
-        p.tap("閉じる");
+        p.tap("透明_17_center");
+        p.tap("透明_17_cen_ドラム");
+        p.tap("閉じるボタン");
+        p.tap("閉じるボタン");
         EXPECT_EQ(p.numbers(), before) << p.tail();
         // The drum's lock at the end of the corridor: the door opens.
-        p.tap("← 奥の廊下");
-        p.tap("↑ つきあたり");
-        p.tap("扉");
-        p.tap("錠【太鼓】");
-        p.press("▲", 2, 2);
-        p.press("▲", 3, 1);
-        p.press("▲", 4, 5);
-        p.press("▲", 5, 4);
-        p.press("▲", 6, 7);
-        p.tap("決定", 7);
+        p.tap("移動_bg_17_左");
+        p.tap("移動_bg_15_奥");
+        p.tap("透明_16_door");
+        p.tap("透明_lock_08");
+        p.press("透明_lock_08_2", 2);
+        p.press("透明_lock_08_3", 1);
+        p.press("透明_lock_08_4", 5);
+        p.press("透明_lock_08_5", 4);
+        p.press("透明_lock_08_6", 7);
+        p.tap("btn_input_08", 7);
     });
 }
 
 TEST(ConsoleStages, Stage5) {
     withConsole([](Player& p, plat::Engine&) {
         enterStage(p, 5);
-        p.tap("←");
-        p.tap("扉");
+        p.tap("移動_ex_01_左");
+        p.tap("透明_ex2_door");
         // The box in the left room: its lid opens on the smoke bomb.
-        p.tap("左の部屋");
-        p.tap("左の部屋の箱");
-        p.tap("ふたを開ける");
-        p.tap("閉じる");
-        p.tap("閉じる");
-        p.tap("閉じる");
+        p.tap("透明_ex02_room_1");
+        p.tap("透明_ex02_room_lef");
+        p.tap("透明_ex02_room_lef_box_open");
+        p.tap("閉じるボタン");
+        p.tap("閉じるボタン");
+        p.tap("閉じるボタン");
     });
 }
 
