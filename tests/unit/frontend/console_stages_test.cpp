@@ -1,8 +1,10 @@
 // The opening of each escape stage, played through the console by the numbers it lists, as a
-// person would, with the game as shipped in this process against the stand-in server. What is
-// told is read back from the console's lines alone; the run fails on an internal name (a
-// scene-object or picture name, a scene name, an ad network or slot), on an entry whose number
-// changed when a close-up closed, and on a picture in sight that was not told.
+// person would, with the game as shipped in this process against the stand-in server. The thing
+// to tap is found by its scene-object name (the stages' captions change), its number typed; what
+// the console said is read back from its lines and must be what it lists. The run fails on an
+// internal name (a scene-object or picture name, a scene name, an ad network or slot), on a
+// thing whose number changed within its stage (a close-up closed, a retry), and on a picture in
+// sight that was not told.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -189,8 +191,8 @@ std::multiset<std::string> picturesInSight(plat::Engine& engine) {
     return out;
 }
 
-// A person at the console: types numbers found by caption in what the console said, lets the
-// screen settle, and checks what the console said against the screen.
+// A person at the console: types the numbers it lists, lets the screen settle, and checks what
+// the console said against its list and the screen.
 class Player {
 public:
     Player(plat::Engine& engine) : engine_(engine), console_(engine, out_) {
@@ -288,7 +290,7 @@ private:
         // A thing keeps its number for the stage whenever it is listed again.
         for (const auto& e : console_.entries()) {
             if (!e.on) continue;
-            auto [was, first] = everNumbered_.try_emplace(e.tappable.id, e.number);
+            const auto was = everNumbered_.try_emplace(e.tappable.id, e.number).first;
             EXPECT_EQ(was->second, e.number) << "\"" << ConsoleFrontend::label(e.tappable) << "\" was " << was->second
                                               << " before:\n" << tail();
         }
