@@ -56,6 +56,7 @@ public:
         views();
         zones();
         pictures();
+        shownBy();
         return std::move(out_);
     }
 
@@ -266,6 +267,23 @@ private:
             if (!shellObject(n)) picture(n, "", "picture");
     }
 
+    void shownBy() {
+        std::map<std::string, std::vector<std::string>> of;
+        auto add = [&](const std::string& zone, const std::vector<const char*>& pictures) {
+            for (const char* p : pictures) of[zone].emplace_back(p);
+        };
+        for (const PickUp& p : t_.pickUps) add(p.zone, {p.picture});
+        auto opening = [&](const std::string& opener, const Opening& o) {
+            add(opener, o.lids);
+            if (*o.zone) add(o.zone, o.pictures);
+        };
+        for (const DialLock& l : t_.dialLocks) opening(lockOpener(l), l.opening);
+        for (const SequenceLock& l : t_.sequenceLocks) opening(lockOpener(l), l.opening);
+        for (const ToggleLock& l : t_.toggleLocks) opening(lockOpener(l), l.opening);
+        for (SceneNeed& n : out_)
+            if (n.kind == SceneNeed::Zone && of.count(n.name)) n.pictures = of[n.name];
+    }
+
     const StageTables& t_;
     FirstMentions first_;
     std::set<std::string> seen_;
@@ -281,5 +299,46 @@ bool shellObject(std::string_view name) {
 }
 
 std::vector<SceneNeed> sceneNeeds(const StageTables& tables) { return Needs(tables).build(); }
+
+std::vector<std::pair<std::string, std::string>> zoneStates(const StageTables& t) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::set<std::pair<std::string, std::string>> seen;
+    auto list = [&](const std::vector<std::string>& before, const Steps& steps) {
+        std::vector<std::string> offs = before, ons;
+        forEachStep(steps, [&](const Step& s) {
+            if (shellObject(s.name)) return;
+            if (s.kind == Step::Off) offs.push_back(s.name);
+            if (s.kind == Step::On) ons.push_back(s.name);
+        });
+        // A zone switched off and on again in one list (kept from taps during a sequence) stays
+        // where it is.
+        auto only = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+            std::erase_if(a, [&](const std::string& n) { return std::find(b.begin(), b.end(), n) != b.end(); });
+            std::sort(a.begin(), a.end());
+            a.erase(std::unique(a.begin(), a.end()), a.end());
+            return a;
+        };
+        const auto gone = only(offs, ons), come = only(ons, offs);
+        auto pair = [&](const std::string& a, const std::string& b) {
+            if (seen.insert({a, b}).second) out.push_back({a, b});
+        };
+        for (const std::string& b : come)
+            for (const std::string& a : gone) {
+                const std::string_view rest = std::string_view(b).substr(std::min(a.size(), b.size()));
+                if (b.starts_with(a + "_") && rest.size() > 1 &&
+                    std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                    pair(a, b);
+            }
+        if (gone.size() == 1 && come.size() == 1) pair(gone.front(), come.front());
+    };
+    for (const auto& [where, text] : stepTexts(t)) list({}, EscapeStage::steps(text));
+    for (const ItemUse& u : t.itemUses) {
+        std::vector<std::string> off{u.zone};
+        for (const char* z : u.alsoOff) off.emplace_back(z);
+        list(off, EscapeStage::steps(u.then));
+    }
+    for (const PickUp& p : t.pickUps) list({p.zone}, EscapeStage::steps(p.extra));
+    return out;
+}
 
 }  // namespace escape

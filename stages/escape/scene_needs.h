@@ -20,10 +20,19 @@ struct SceneNeed {
     std::optional<bool> tappable;  // zones only
     std::string caption;  // what a zone's label says by default
     std::string role;     // "move", "close-up", "pick-up", "use", "lock opener", "dial", "face", ...
+    // Zones: the pictures that show the thing a tap takes (a pick-up's picture, a lock opener's
+    // lids, the zone under the lids' pictures).
+    std::vector<std::string> pictures;
 };
 
 // In scene order: main views, close-ups, lock views, item views, then the objects.
 std::vector<SceneNeed> sceneNeeds(const StageTables& tables);
+
+// Zones that are one thing in two states, each pair (earlier, later): one step list switches the
+// earlier off and the later on, and the later is named after the earlier (its name and "_2") or
+// is the only zone the list switches on where it switches only the earlier off. Where both lie
+// in one view they share one place.
+std::vector<std::pair<std::string, std::string>> zoneStates(const StageTables& tables);
 
 // The shell's own objects, which stage steps switch but no stage scene holds.
 bool shellObject(std::string_view name);

@@ -13,19 +13,29 @@
 // holds each stage's scene against them. A new stage is one more row.
 namespace scenegen {
 
+// The checks of what a stage's words say are each switched on by its row once the stage's data
+// passes them; the checks of where things lie hold for every stage.
 struct EscapeStageRow {
     const char* scene;
     const escape::StageTables& (*tables)();
+    bool itemLooksChecked = false;        // every item the tables add has an icon and a caption
+    bool pictureCaptionsChecked = false;  // every picture says what it shows (frames: what their thing is)
+    bool moveCaptionsChecked = false;     // every move arrow names where it leads
+    bool placeholdersChecked = false;     // no caption is a view's name with a number
 };
 
 inline std::span<const EscapeStageRow> escapeStages() {
     static const EscapeStageRow rows[] = {
-        {"st0", &st0::stageTables},
-        {"st1", &st1::tables},
-        {"st2", &st2tables::tables},
-        {"st3", &st3tables::tables},
-        {"st4", &st4tables::tables},
-        {"st5", &st5tables::tables},
+        {.scene = "st0", .tables = &st0::stageTables, .itemLooksChecked = true, .placeholdersChecked = true},
+        {.scene = "st1", .tables = &st1::tables, .placeholdersChecked = true},
+        {.scene = "st2", .tables = &st2tables::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
+         .moveCaptionsChecked = true, .placeholdersChecked = true},
+        {.scene = "st3", .tables = &st3tables::tables, .itemLooksChecked = true, .moveCaptionsChecked = true,
+         .placeholdersChecked = true},
+        {.scene = "st4", .tables = &st4tables::tables, .itemLooksChecked = true, .moveCaptionsChecked = true,
+         .placeholdersChecked = true},
+        {.scene = "st5", .tables = &st5tables::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
+         .moveCaptionsChecked = true, .placeholdersChecked = true},
     };
     return rows;
 }

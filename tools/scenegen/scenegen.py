@@ -70,6 +70,7 @@ class StageInput:
         self.looks = {}         # object, view or picture path -> {field: value} of its Look
         self.rows = {}          # lock view -> the rows its dials stand in
         self.overs = {}         # picture -> the picture it is drawn over, in the same place
+        self.withs = {}         # picture -> the zone whose thing it shows, in the zone's place
         self.where = {}         # (statement, name) -> "file:line", to name the line of what the scene cannot use
 
     @staticmethod
@@ -114,6 +115,12 @@ class StageInput:
                         raise InputError("%s: \"over NAME OTHER\" expected" % where)
                     given(name)
                     s.overs[name] = under.strip()
+                elif word == "with":
+                    name, _, zone = rest.partition(" ")
+                    if not name or not zone.strip():
+                        raise InputError("%s: \"with PICTURE ZONE\" expected" % where)
+                    given(name)
+                    s.withs[name] = zone.strip()
                 elif word == "rows":
                     name, _, count = rest.partition(" ")
                     if not name or not count.strip().isdigit() or int(count) < 1:
@@ -232,14 +239,17 @@ class Scene:
             "place": lambda n: n in where and n not in listed or n in listed and n in set(o["name"] for o in self.objects),
             "over": lambda n: kind.get(n) == "picture" and kind.get(self.i.overs[n]) == "picture"
                               and view_of[n] == view_of[self.i.overs[n]],
+            "with": lambda n: kind.get(n) == "picture" and kind.get(self.i.withs[n]) == "zone"
+                              and view_of[n] == view_of[self.i.withs[n]],
             "rows": lambda n: n in lock_dials,
         }
         what = {"caption": "a view, zone, picture or picture path", "look": "a view, zone, picture or picture path",
                 "clue": "a view", "text": "a picture", "place": "an object of the stage's tables",
-                "over": "two pictures of one view", "rows": "a dial lock's view"}
+                "over": "two pictures of one view", "with": "a picture and a zone of one view",
+                "rows": "a dial lock's view"}
         for (word, name), at in self.i.where.items():
             if not uses[word](name):
-                raise InputError("%s: %s %s: the scene has no %s of that name" % (at, word, name, what[word]))
+                raise InputError("%s: %s %s: not %s of the scene" % (at, word, name, what[word]))
 
     def out(self, depth, text):
         self.lines.append("  " * depth + text)
@@ -252,39 +262,41 @@ class Scene:
             flags += " タップ可=false"
         self.out(depth, "SceneObject" + flags)
 
-    def picture(self, depth, o, rect, text=None, size=None, default_look=None):
+    def picture(self, depth, o, rect, text=None, size=None, default_look=None, look=None, text_rect="stretch"):
         name = o["name"]
         self.out(depth, "node " + name)
         self.out(depth + 1, "rect " + rect)
         self.scene_object(depth + 1, o)
         self.out(depth + 1, "Image picture=Images/Stage/%s/%s" % (self.i.scene, name))
-        # Its own caption and look fields; what it has none of, it shows of the thing it belongs to.
-        look = dict(default_look or self.shown_by(name) or {})
-        look.update(self.own_look(name))
+        if look is None:
+            # Its own caption and look fields; what it has none of, it shows of what it belongs to.
+            look = dict(default_look or self.shown_by(name) or {})
+            look.update(self.own_look(name))
         if look:
             self.out(depth + 1, "Look " + look_text(look))
         if text is not None:
             self.out(depth + 1, "node %s_text" % name)
+            self.out(depth + 2, "rect " + text_rect)
             self.out(depth + 2, "Text text=%s%s" % (quote(text), " size=%d" % size if size else ""))
 
-    def zone(self, depth, o, rect=None, label_rect=None):
+    def zone(self, depth, o, rect, label_rect="stretch", look=None, opaque=None):
         name = o["name"]
         self.out(depth, "node " + name)
-        if rect:
-            self.out(depth + 1, "rect " + rect)
+        self.out(depth + 1, "rect " + rect)
         self.scene_object(depth + 1, o)
-        self.out(depth + 1, "Image color=" + ZONE_COLOUR)
+        self.out(depth + 1, "Image color=" + (opaque or ZONE_COLOUR))
         self.out(depth + 1, "Button")
-        caption = self.i.captions.get(name) or self.opened_caption(o) or o.get("caption", "")
-        look = self.i.looks.get(name) or self.opened_icon(o)
+        caption = self.i.captions.get(name) or self.opened_caption(o) or self.destination(o) or o.get("caption", "")
+        if look is None:
+            look = self.i.looks.get(name) or self.opened_icon(o)
+            look = dict({"caption": caption} if caption and look else {}, **(look or {}))
         if look:
             # The caption goes under the look's icon, where a label would cover it.
-            self.out(depth + 1, "Look " + look_text(dict({"caption": caption} if caption else {}, **look)))
+            self.out(depth + 1, "Look " + look_text(look))
             return
         if caption:
             self.out(depth + 1, "node %s_label" % name)
-            if label_rect:
-                self.out(depth + 2, "rect " + label_rect)
+            self.out(depth + 2, "rect " + label_rect)
             self.out(depth + 2, "Text text=%s" % quote(caption))
 
     def own_look(self, name):
@@ -313,6 +325,14 @@ class Scene:
         close-up is called."""
         return self.caption_of("up_" + o.get("caption", "")) if o.get("caption") else None
 
+    def destination(self, o):
+        """A move arrow says where it leads: its arrow and the title of the view it shows."""
+        title = self.caption_of(self.t.get("moves", {}).get(o["name"], ""))
+        if not title:
+            return None
+        arrow = o.get("caption", "")
+        return "← " + title if arrow == "←" else title + " →" if arrow == "→" else title + "へ"
+
     def opened_icon(self, o):
         """Without a look of its own, a zone that opens a close-up shows the close-up's icon."""
         if not self.opened_caption(o):
@@ -329,77 +349,76 @@ class Scene:
         if backdrop:
             self.out(depth + 1, "Look " + look_text(backdrop))
         self.out(depth + 1, "node %s_title" % name)
-        self.out(depth + 2, "rect 0 440 600 40")
+        self.out(depth + 2, "rect " + screen_rect(20, TITLE_TOP, 600, TITLE_HEIGHT))
         # A room or close-up is titled by its caption; an item's close-up is titled as one and
         # names the item below.
         title = "アイテム" if name in self.items else (self.caption_of(name) or name)
         self.out(depth + 2, "Text text=%s" % quote(title))
+        x, top, w, bottom = self.content_area()
         if name in self.items and name in self.i.captions:
             self.out(depth + 1, "node %s_name" % name)
-            self.out(depth + 2, "rect 0 300 600 80")
+            self.out(depth + 2, "rect " + screen_rect(x, top, w, 60))
             self.out(depth + 2, "Text text=%s" % quote(self.i.captions[name]))
-        if name in self.locks:
-            self.lock(depth + 1, self.locks[name])
+            top += 68
         objects = self.contents[name]
         lock_parts = set()
         if name in self.locks:
-            lock = self.locks[name]
-            for d in lock.get("dials", []):
-                lock_parts.add(d["zone"])
-                lock_parts.update(f for f, _ in d["faces"])
-            for b in lock.get("buttons", []):
-                lock_parts.add(b["flash"])
-                lock_parts.update(b["zones"])
-            for c in lock.get("cells", []):
-                lock_parts.update((c["picture"], c["zone"]))
-            lock_parts.update(n for n in (lock.get("confirm"), lock.get("error")) if n)
-        grid = sorted((o for o in objects if o["kind"] == "picture" and o["name"] not in lock_parts
-                       and o["name"] not in self.i.texts), key=lambda o: o["name"])
-        # A picture drawn over another takes its place and comes right after it.
-        grid_names = set(o["name"] for o in grid)
-        overs = {}
-        for o in grid:
-            under = self.i.overs.get(o["name"])
-            if under in grid_names:
-                overs.setdefault(under, []).append(o)
-        zones = [o for o in objects if o["kind"] == "zone" and o["name"] not in lock_parts]
-        placed = {}
-        if name not in self.locks and not any(o["kind"] == "picture" and o["name"] in self.i.texts for o in objects):
-            placed = self.cells(name, grid, overs, zones, depth + 1)
-        else:
-            # Beside a lock, the pictures stand in rows under the title; beside a text, under it.
-            top = 370 if name in self.locks else 60
-            k = 0
-            for o in grid:
-                if self.i.overs.get(o["name"]) in grid_names:
-                    continue
-                rect = "%d %d 84 64" % (-270 + 90 * (k % GRID_COLUMNS), top - 70 * (k // GRID_COLUMNS))
-                self.picture(depth + 1, o, rect, default_look=self.view_look(name))
-                for above in overs.get(o["name"], []):
-                    self.picture(depth + 1, above, rect, default_look=self.view_look(name))
-                k += 1
-        for o in objects:
-            if o["kind"] == "picture" and o["name"] in self.i.texts:
-                self.picture(depth + 1, o, "0 250 560 300", self.i.texts[o["name"]])
+            lock_parts = self.lock(depth + 1, self.locks[name])
+        pages = [o for o in objects if o["kind"] == "picture" and o["name"] in self.i.texts]
+        for o in pages:
+            # The pages of a text are shown one at a time, in one place under the title.
+            self.picture(depth + 1, o, screen_rect(x + 20, top, w - 40, PAGE_HEIGHT), self.i.texts[o["name"]])
+        if pages:
+            top += PAGE_HEIGHT + 8
         if name in self.i.clues:
             self.out(depth + 1, "node %s_clue" % name)
-            self.out(depth + 2, "rect 0 -250 560 120")
+            self.out(depth + 2, "rect " + screen_rect(x + 20, bottom - CLUE_HEIGHT, w - 40, CLUE_HEIGHT))
             self.out(depth + 2, "Text text=%s" % quote(self.i.clues[name]))
-        for o in zones:
-            self.zone(depth + 1, o, placed.get(o["name"]))
+            bottom -= CLUE_HEIGHT + 8
+        rest = [o for o in objects if o["name"] not in lock_parts and o not in pages]
+        game_overs = [o for o in rest if o.get("role") == "game over"]
+        things = self.things(name, [o for o in rest if o not in game_overs])
+        if name in self.locks:
+            # Beside a lock, what else the view holds stands in a row under the title.
+            self.tiles(depth + 1, name, things, (x, top, w, 72), GRID_COLUMNS)
+        else:
+            self.tiles(depth + 1, name, things, (x, top, w, bottom - top))
+        for o in game_overs:
+            self.game_over(depth + 1, o)
 
-    def layout_area(self):
-        """The loader's layout area as x, y, w, h from the view's top left, y down."""
+    def game_over(self, depth, o):
+        """A game over covers the whole screen above everything of its view (the top close-up when
+        it comes); what it says stands in a band above the item box, where the shell's buttons
+        leave it to be read."""
+        self.out(depth, "node " + o["name"])
+        self.out(depth + 1, "rect stretch")
+        self.scene_object(depth + 1, o)
+        self.out(depth + 1, "Image color=" + ZONE_COLOUR)
+        self.out(depth + 1, "Button")
+        x, _, w, bottom = self.content_area()
+        self.out(depth + 1, "node %s_label" % o["name"])
+        self.out(depth + 2, "rect " + screen_rect(x, bottom - GAME_OVER_HEIGHT, w, GAME_OVER_HEIGHT))
+        self.out(depth + 2, "Image color=" + GAME_OVER_BAND)
+        self.out(depth + 2, "Look " + look_text(dict(GAME_OVER_LOOK, **self.own_look(o["name"]))))
+
+    def content_area(self):
+        """Where a view's things go, below its title: left, top, width, bottom on the screen."""
         try:
             x, y, w, h = (float(v) for v in self.i.layout.split(","))
         except ValueError:
             x, y, w, h = 20, 160, 600, 720
-        return x, y, w, h
+        return x, max(y, TITLE_TOP + TITLE_HEIGHT + 8), w, y + h
 
     def zone_of(self, picture, zones):
-        """The zone a picture belongs with: the pick-up named after it, the opener placed by it (a
-        lock's lid), or the zone whose name is the longest prefix of the picture's."""
+        """The zone a picture belongs with: the one the input names, the one whose picture the
+        tables say it is (a pick-up's, a lock's lid), the pick-up named after it, the opener placed
+        by it, or the zone whose name is the longest prefix of the picture's."""
         by_name = {z["name"]: z for z in zones}
+        if self.i.withs.get(picture) in by_name:
+            return by_name[self.i.withs[picture]]
+        for z in zones:
+            if picture in z.get("pictures", []):
+                return z
         if "透明_" + picture in by_name:
             return by_name["透明_" + picture]
         for z in zones:
@@ -422,88 +441,104 @@ class Scene:
         look = dict({"caption": caption} if caption else {}, **(self.i.looks.get(z["name"]) or self.opened_icon(z) or {}))
         return look or None
 
-    def view_look(self, view, frame=None):
-        """What a picture of a view that nothing else names shows: the view's caption and icon, and
-        the frame's number when it is one of several."""
-        caption = self.caption_of(view) or ("アイテム" if view in self.items else None)
-        if not caption:
-            return None
-        if frame is not None:
-            caption = "%s (%d)" % (caption, frame)
-        icon = self.i.looks.get(view, {}).get("icon")
-        return dict({"caption": caption}, **({"icon": icon} if icon else {}))
+    def things(self, view, objects):
+        """The things of a view, each drawn once, in one place: a zone with the zones that are it
+        in another state and the pictures that belong with it (its states, its frames, what is drawn
+        over them), or a picture no zone names with its frames. Returns [(zones, states, frames,
+        look)] in the order of the first zone, the pictures' things after, each member with the
+        look it shows where it has none of its own."""
+        zones = [o for o in objects if o["kind"] == "zone"]
+        pictures = sorted((o for o in objects if o["kind"] == "picture"), key=lambda o: o["name"])
+        names = set(o["name"] for o in objects)
+        # Zones that are one thing in two states share one thing, through any chain of states.
+        root = {z["name"]: z["name"] for z in zones}
 
-    def cells(self, view, grid, overs, zones, depth):
-        """Lays out a view as the loader would, each zone in its own cell of the layout area, and
-        gives every picture a place clear of the title: a picture that belongs with a zone in a
-        strip at the foot of that zone's cell, the frames of one animation stacked in one place
-        (a row at the foot of the area beside many zones, else a cell of their own). Writes the
-        pictures; returns the rect of each zone."""
-        beside = {z["name"]: [] for z in zones}
-        frames = {}
-        for o in grid:
-            if any(o in v for v in overs.values()):
+        def find(n):
+            while root[n] != n:
+                n = root[n]
+            return n
+        for earlier, later in self.t.get("states", []):
+            if earlier in root and later in root:
+                root[find(later)] = find(earlier)
+        groups = {}
+        for z in zones:
+            groups.setdefault(find(z["name"]), {"zones": [], "pictures": []})["zones"].append(z)
+        by_zone = {z["name"]: groups[find(z["name"])] for z in zones}
+        arrows = {a: b for lock in self.t.get("arrows", []) if lock["view"] == view
+                  for a, b in zip(lock["arrows"], lock["buttons"])}
+        own = {}  # picture -> the zone it belongs with
+        alone = {}
+        # Frames come after the pictures they animate, and go where those go.
+        for o in sorted(pictures, key=lambda o: bool(FRAME.search(o["name"]))):
+            if self.i.overs.get(o["name"]) in names:
                 continue  # drawn with the picture it lies over
-            z = self.zone_of(o["name"], zones)
+            base = FRAME.sub("", o["name"])
+            z = named(zones, arrows.get(o["name"])) or self.zone_of(o["name"], zones) or own.get(base)
             if z is not None:
-                beside[z["name"]].append(o)
+                own[o["name"]] = z
+                by_zone[z["name"]]["pictures"].append(o)
             else:
-                frames.setdefault(re.sub(r"_?ani\d+(_\d+)?$", "", o["name"]), []).append(o)
-        ax, ay, aw, ah = self.layout_area()
-        groups = list(frames.values())
-        rects = {}
+                alone.setdefault(base, {"zones": [], "pictures": []})["pictures"].append(o)
+        out = []
+        for g in list(groups.values()) + [alone[k] for k in sorted(alone)]:
+            members = []
+            for o in g["pictures"]:
+                members.append(o)
+                members.extend(p for p in pictures if self.i.overs.get(p["name"]) == o["name"])
+            states = [o for o in members if not FRAME.search(o["name"])]
+            frames = [o for o in members if FRAME.search(o["name"])]
+            # The thing is called what its first zone is called, else what its first picture says.
+            look = next((self.zone_look(z) for z in g["zones"] if self.zone_look(z)), None) or next(
+                (self.own_look(o["name"]) for o in states + frames if self.own_look(o["name"]).get("caption")), {})
+            looks = {}
+            for o in members:
+                # A picture shows the icon and mark of what it belongs to, but says only its own
+                # words: where a zone is off, its picture must not read as the live thing. Frames
+                # play the thing itself and are called what it is.
+                under = own.get(o["name"]) or own.get(self.i.overs.get(o["name"]))
+                shown = dict(self.shown_by(o["name"]) or (self.zone_look(under) if under else None) or look)
+                shown.pop("caption", None)
+                if o in frames and look.get("caption"):
+                    shown = dict({"caption": look["caption"]}, **shown)
+                shown.update(self.own_look(o["name"]))
+                looks[o["name"]] = shown
+            out.append((g["zones"], states, frames, looks))
+        return out
 
-        def rect(cx, cy, w, h):
-            return "%d %d %d %d" % (round(cx), round(cy), max(1, round(w)), max(1, round(h)))
-
-        def frames_at(group, cx, cy, w, h):
-            for j, o in enumerate(group):
-                look = self.view_look(view, j + 1 if len(group) > 1 else None)
-                for p in [o] + overs.get(o["name"], []):
-                    self.picture(depth, p, rect(cx, cy, w, h), default_look=look)
-
-        if len(zones) > 3 and groups:
-            # Beside many zones, the things of the view that no zone names stand in a row at the
-            # foot of the layout area, each animation's frames in one place.
-            row = 80
-            each = min(130, aw / len(groups))
-            for k, g in enumerate(groups):
-                frames_at(g, -320 + ax + aw / 2 - each * (len(groups) - 1) / 2 + each * k, 568 - (ay + ah - row / 2),
-                          each - 6, row - 6)
-            ah -= row
-            groups = []
-        units = [("zone", z) for z in zones] + [("frames", g) for g in groups]
-        if not units:
-            return {}
-        n = len(units)
-        cols = math.ceil(math.sqrt(n))
-        rows = -(-n // cols)
+    def tiles(self, depth, view, things, area, columns=None):
+        """Writes the things of a view, each in a tile of its own in a grid over the area (left,
+        top, width, height on the screen): its states, then its zones over them, then its frames
+        over those. A picture that says nothing is no thing of its own and is not drawn."""
+        drawn = []
+        for zones, states, frames, looks in things:
+            says = [o for o in states + frames if looks[o["name"]].get("caption")]
+            for o in states + frames:
+                if o not in says:
+                    self.picture(depth, o, "0 0 1 1", look={})
+            if zones or says:
+                drawn.append((zones, [o for o in states if o in says], [o for o in frames if o in says], looks))
+        if not drawn:
+            return
+        ax, ay, aw, ah = area
+        cols = columns or math.ceil(math.sqrt(len(drawn)))
+        rows = -(-len(drawn) // cols)
         cw, ch = aw / cols, ah / rows
-        for k, (kind, unit) in enumerate(units):
-            cx = -320 + ax + cw * (k % cols + 0.5)
-            cy = 568 - (ay + ch * (k // cols + 0.5))
-            w, h = cw - 4, ch - 4
-            if kind == "frames":
-                # An animation on its own is the view's picture: large, yet not a wall.
-                frames_at(unit, cx, cy, min(w, 320), min(h, 260))
-                continue
-            pictures = beside[unit["name"]]
-            if not pictures:
-                rects[unit["name"]] = rect(cx, cy, w, h)
-                continue
-            strip = min(100, h * 0.3)
-            zone_h = h - strip - 4
-            rects[unit["name"]] = rect(cx, cy + (h - zone_h) / 2, w, zone_h)
-            each = min(140, w / len(pictures))
-            look = self.zone_look(unit)
-            for j, o in enumerate(pictures):
-                px = cx - each * (len(pictures) - 1) / 2 + each * j
-                py = cy - h / 2 + strip / 2
-                for p in [o] + overs.get(o["name"], []):
-                    self.picture(depth, p, rect(px, py, each - 4, strip), default_look=look)
-        return rects
+        backdrop = self.i.looks.get(view, {}).get("color", BACKDROP)
+        for k, (zones, states, frames, looks) in enumerate(drawn):
+            # A tile as large as its cell takes, yet not a wall.
+            w, h = min(cw - 6, TILE_WIDTH), min(ch - 6, TILE_HEIGHT)
+            rect = screen_rect(ax + cw * (k % cols + 0.5) - w / 2, ay + ch * (k // cols + 0.5) - h / 2, w, h)
+            for o in states:
+                self.picture(depth, o, rect, look=looks[o["name"]])
+            for z in zones:
+                # A live zone hides the states under it: what shows while it can be tapped is what
+                # it is; where it is off, its pictures say what the art would show.
+                self.zone(depth, z, rect, opaque=zone_colour(backdrop) if states else None)
+            for o in frames:
+                self.picture(depth, o, rect, look=looks[o["name"]])
 
     def lock(self, depth, lock):
+        """Writes a lock's dials, cells and buttons; returns the names of its parts."""
         by_name = {o["name"]: o for o in self.objects}
         dials = lock.get("dials", [])
         # Dials side by side within the view's width, in rows where the input asks for them (read
@@ -518,8 +553,9 @@ class Scene:
                                     height)
             for face, number in d["faces"]:
                 # The digit as large as the dial takes it, so it reads at a glance.
-                self.picture(depth, by_name[face], rect, str(number), min(72, step - 30))
-            self.zone(depth, by_name[d["zone"]], rect, "0 -50 %d 36" % (step - 10))
+                self.picture(depth, by_name[face], rect, str(number), min(72, step - 30),
+                             text_rect="0 18 %d %d" % (step - 10, height - 36))
+            self.zone(depth, by_name[d["zone"]], rect, "0 %d %d 36" % (18 - height // 2, step - 10))
         # Cells in a square grid, each picture under its zone; the confirm button below them.
         cells = lock.get("cells", [])
         columns = max(1, round(len(cells) ** 0.5))
@@ -528,7 +564,7 @@ class Scene:
             self.picture(depth, by_name[c["picture"]], rect)
             self.zone(depth, by_name[c["zone"]], rect)
         if "confirm" in lock:
-            y = 250 - 110 * ((len(cells) - 1) // columns + 1) - 30 if cells else min(-150, top - gap * (rows - 1) - 140)
+            y = 250 - 110 * ((len(cells) - 1) // columns + 1) - 30 if cells else min(-140, top - gap * (rows - 1) - 140)
             self.zone(depth, by_name[lock["confirm"]], "0 %d 300 %d" % (y, 80 if cells else 100))
         for k, b in enumerate(lock.get("buttons", [])):
             x, y = -195 + 130 * (k % 4), 150 - 160 * (k // 4)
@@ -547,6 +583,17 @@ class Scene:
         if "error" in lock:
             # A wrong answer flashes in plain red, whatever the stage's colours.
             self.picture(depth, by_name[lock["error"]], "0 -150 500 80", default_look=ERROR_LOOK)
+        parts = set()
+        for d in lock.get("dials", []):
+            parts.add(d["zone"])
+            parts.update(f for f, _ in d["faces"])
+        for b in lock.get("buttons", []):
+            parts.add(b["flash"])
+            parts.update(b["zones"])
+        for c in lock.get("cells", []):
+            parts.update((c["picture"], c["zone"]))
+        parts.update(n for n in (lock.get("confirm"), lock.get("error")) if n)
+        return parts
 
     def write(self, command):
         for line in self.i.about:
@@ -579,6 +626,36 @@ class Scene:
 
 
 ERROR_LOOK = {"caption": "ちがうようだ", "icon": "❌", "color": "#e0302eff"}
+GAME_OVER_LOOK = {"caption": "ゲームオーバー（タップで続ける）", "icon": "💀"}
+GAME_OVER_BAND = "#2a1014e8"
+GAME_OVER_HEIGHT = 72  # its words on one line beside the icon
+
+# The frames of an animation: "_ani00", "_ani01", ... and what follows ("_ani01_hidari").
+FRAME = re.compile(r"_?ani\d+.*$")
+
+# Where a view's parts go on the 640 x 1136 screen (y down): the shell's buttons keep the band
+# above the title, and its item box the one below the layout area.
+TITLE_TOP, TITLE_HEIGHT = 144, 36
+PAGE_HEIGHT = 300
+CLUE_HEIGHT = 120
+TILE_WIDTH, TILE_HEIGHT = 300, 260
+
+
+def screen_rect(x, y, w, h):
+    """A rect of the scene file (centre from the view's centre, y up) from one on the screen (top
+    left, y down)."""
+    return "%d %d %d %d" % (round(x + w / 2 - 320), round(568 - (y + h / 2)), max(1, round(w)), max(1, round(h)))
+
+
+def zone_colour(backdrop):
+    """The colour a zone shows over its backdrop, opaque: where it hides what lies under it, it
+    looks as it does elsewhere."""
+    c = [int(backdrop[k:k + 2], 16) for k in (1, 3, 5)]
+    return "#%02x%02x%02xff" % tuple(round(0.75 * v + 0.25 * 255) for v in c)
+
+
+def named(objects, name):
+    return next((o for o in objects if o["name"] == name), None) if name else None
 
 
 def look_text(look):

@@ -22,13 +22,14 @@ def read(text):
 class Input(unittest.TestCase):
     def test_statements_fill_their_tables(self):
         s = read("scene st9\nabout A stage.\nlayout 1,2,3,4\nplace z in ex_01\nview ex_ed\npicture p shown\n"
-                 "zone btn off\ntext p line one\\nline two\nclue up_a 3 1 4\ncaption z 外へ\nlook z icon=🚪\nrows input_07 4\n")
+                 "zone btn off\ntext p line one\\nline two\nclue up_a 3 1 4\ncaption z 外へ\nlook z icon=🚪\nrows input_07 4\n"
+                 "with p z\n")
         self.assertEqual((s.scene, s.about, s.layout), ("st9", ["A stage."], "1,2,3,4"))
         self.assertEqual(s.places, {"z": "ex_01"})
         self.assertEqual(s.view_objects["ex_ed"], [("picture", "p", True), ("zone", "btn", False)])
         self.assertEqual(s.texts["p"], "line one\nline two")
         self.assertEqual((s.clues["up_a"], s.captions["z"], s.looks["z"]), ("3 1 4", "外へ", {"icon": "🚪"}))
-        self.assertEqual(s.rows, {"input_07": 4})
+        self.assertEqual((s.rows, s.withs), ({"input_07": 4}, {"p": "z"}))
 
     def test_bad_lines_name_their_place(self):
         cases = [
@@ -47,6 +48,7 @@ class Input(unittest.TestCase):
             ("scene st9\nlook z\n", ":2: \"look NAME icon=..."),
             ("scene st9\ncaption z 外へ\n\ncaption z 出口\n", ":4: caption z is given already at "),
             ("scene st9\nlook z icon=🚪\nlook z color=#fff\n", ":3: look z is given already at "),
+            ("scene st9\nwith p\n", ':2: "with PICTURE ZONE" expected'),
         ]
         for text, message in cases:
             with self.subTest(text=text):
@@ -95,10 +97,13 @@ class Placement(unittest.TestCase):
 
 
 class Layout(unittest.TestCase):
-    """Where the pictures of a view go, and what those without a look of their own show."""
+    """Where the things of a view go, and what each of their pictures shows."""
 
-    def scene(self, *objects, given="scene st9\nlayout 20,160,600,720\ncaption up_01_box 箱\n"):
+    GIVEN = "scene st9\nlayout 20,160,600,720\ncaption up_01_box 箱\n"
+
+    def scene(self, *objects, given=GIVEN, **extra):
         tables = Placement().tables(*objects)
+        tables.update(extra)
         lines = scenegen.Scene(tables, read(given)).write("make").splitlines()
         nodes = {}
         name = None
@@ -106,8 +111,8 @@ class Layout(unittest.TestCase):
             word, _, rest = line.strip().partition(" ")
             if word == "node":
                 name = rest
-                nodes[name] = {}
-            elif name and word in ("rect", "Look"):
+                nodes[name] = {"order": len(nodes)}
+            elif name and word in ("rect", "Look", "Image", "Text"):
                 nodes[name][word] = rest
         return nodes
 
@@ -116,39 +121,129 @@ class Layout(unittest.TestCase):
         x, y, w, h = (float(v) for v in rect.split())
         return x - w / 2, x + w / 2, y - h / 2, y + h / 2  # left, right, bottom, top
 
-    def test_a_picture_lies_at_the_foot_of_its_zone_and_frames_share_a_place(self):
-        t = Placement.thing
-        nodes = self.scene(t("透明_01_box_itm", "zone"), t("01_box_itm"), t("01_box_ani00"), t("01_box_ani01"),
-                           t("透明_01_box_lid", "zone", near="01_box_cl"), t("01_box_cl"))
-        title = self.box(nodes["up_01_box_title"]["rect"])
-        for name in ("01_box_itm", "01_box_cl", "01_box_ani00", "01_box_ani01"):
-            with self.subTest(name=name):
-                self.assertLessEqual(self.box(nodes[name]["rect"])[3], title[2])
-        for picture, zone in (("01_box_itm", "透明_01_box_itm"), ("01_box_cl", "透明_01_box_lid")):
-            with self.subTest(picture=picture):
-                p, z = self.box(nodes[picture]["rect"]), self.box(nodes[zone]["rect"])
-                self.assertLessEqual(p[3], z[2])  # below the zone, clear of its taps
-                self.assertTrue(z[0] <= p[0] and p[1] <= z[1])  # within its width
-        self.assertEqual(nodes["01_box_ani00"]["rect"], nodes["01_box_ani01"]["rect"])
-        # Without looks: the frames are called what their view is, with their number.
-        self.assertEqual(nodes["01_box_ani01"]["Look"], 'caption="箱 (2)"')
+    @staticmethod
+    def apart(a, b):
+        return a[1] <= b[0] or b[1] <= a[0] or a[3] <= b[2] or b[3] <= a[2]
 
-    def test_a_picture_shows_its_own_caption_and_what_else_its_zone_shows(self):
+    def test_a_thing_is_one_tile_its_states_under_its_zones_its_frames_over_them(self):
         t = Placement.thing
-        objects = (t("透明_01_box_itm", "zone"), t("01_box_itm"), t("透明_01_box_lid", "zone", near="01_box_cl"),
-                   t("01_box_cl"))
-        given = ("scene st9\nlayout 20,160,600,720\ncaption 透明_01_box_itm 鍵\nlook 透明_01_box_itm icon=🔑\n"
-                 "caption 透明_01_box_lid 錠\nlook 透明_01_box_lid icon=🔒 mark=▲\n")
-        cases = [
-            ("", 'caption="鍵" icon=🔑', 'caption="錠" icon=🔒 mark=▲'),
-            ("caption 01_box_itm 箱の中の鍵\ncaption 01_box_cl 箱（閉じている）\n",
-             'caption="箱の中の鍵" icon=🔑', 'caption="箱（閉じている）" icon=🔒 mark=▲'),
-            ("look 01_box_cl icon=📦\n", 'caption="鍵" icon=🔑', 'caption="錠" icon=📦 mark=▲'),
+        lid = dict(t("透明_01_box_lid", "zone", near="01_box_cl"), pictures=["01_box_cl"])
+        nodes = self.scene(
+            t("透明_01_box_itm", "zone"), t("01_box_itm"), t("01_box_itm_ani00"), t("01_box_itm_ani01"), lid,
+            t("01_box_cl"), t("01_box_open"), t("透明_01_box_pick", "zone"), t("01_box_gem"), t("透明_01_box_guard", "zone"),
+            t("01_box_guardsman"), given=self.GIVEN + "caption 01_box_itm 鍵\ncaption 01_box_itm_ani00 鍵が光る\n"
+            "caption 01_box_cl 閉じた箱\ncaption 01_box_open 開いた箱\nover 01_box_open 01_box_cl\n"
+            "caption 01_box_gem 宝石\ncaption 01_box_guardsman 見張り\nwith 01_box_guardsman 透明_01_box_guard\n",
+            states=[["透明_01_box_lid", "透明_01_box_pick"]])
+        tiles = [  # (zones, pictures under them, frames over them): one place each
+            (["透明_01_box_itm"], ["01_box_itm"], ["01_box_itm_ani00", "01_box_itm_ani01"]),  # by name
+            (["透明_01_box_lid", "透明_01_box_pick"], ["01_box_cl", "01_box_open"], []),  # the tables' lid, a later state
+            (["透明_01_box_guard"], ["01_box_guardsman"], []),  # the input's with
         ]
-        for own, item, lid in cases:
+        places = set()
+        for zones, states, frames in tiles:
+            with self.subTest(zones=zones):
+                rects = set(nodes[n]["rect"] for n in zones + states + frames)
+                self.assertEqual(len(rects), 1)
+                places |= rects
+                for z in zones:
+                    self.assertTrue(all(nodes[p]["order"] < nodes[z]["order"] for p in states))
+                    self.assertTrue(all(nodes[p]["order"] > nodes[z]["order"] for p in frames))
+        # A picture no zone takes is a thing of its own.
+        self.assertNotIn(nodes["01_box_gem"]["rect"], places)
+        rects = [self.box(r) for r in places | {nodes["01_box_gem"]["rect"]}]
+        self.assertTrue(all(self.apart(a, b) for i, a in enumerate(rects) for b in rects[i + 1:]))
+
+    def test_a_picture_says_only_its_own_words_and_shows_its_zones_icon(self):
+        t = Placement.thing
+        objects = (t("透明_01_box_lid", "zone", near="01_box_cl"), t("01_box_cl"), t("01_box_cl_ani00"),
+                   t("01_box_cl_ani01"), t("01_box_lonely"), t("01_box_lonely_ani00"))
+        given = (self.GIVEN + "caption 透明_01_box_lid 錠\nlook 透明_01_box_lid icon=🔒 mark=▲\n"
+                 "caption 01_box_cl_ani01 錠が開く\ncaption 01_box_lonely_ani00 ひとりで動く\n")
+        cases = [  # the lid's own lines, and what the lid, its frames and a lone animation show
+            ("", None, 'caption="錠" icon=🔒 mark=▲', 'caption="錠が開く" icon=🔒 mark=▲'),
+            ("caption 01_box_cl 閉じた箱\n", 'icon=🔒 mark=▲ caption="閉じた箱"', 'caption="錠" icon=🔒 mark=▲',
+             'caption="錠が開く" icon=🔒 mark=▲'),
+            ("caption 01_box_cl 閉じた箱\nlook 01_box_cl icon=📦\n", 'icon=📦 mark=▲ caption="閉じた箱"',
+             'caption="錠" icon=🔒 mark=▲', 'caption="錠が開く" icon=🔒 mark=▲'),
+        ]
+        for own, lid, frame0, frame1 in cases:
             with self.subTest(own=own):
                 nodes = self.scene(*objects, given=given + own)
-                self.assertEqual((nodes["01_box_itm"]["Look"], nodes["01_box_cl"]["Look"]), (item, lid))
+                self.assertEqual([nodes[n].get("Look") for n in ("01_box_cl", "01_box_cl_ani00", "01_box_cl_ani01")],
+                                 [lid, frame0, frame1])
+                # A frame is called what its thing is; where that says nothing, it is not drawn.
+                self.assertEqual(nodes["01_box_lonely"].get("Look"), None)
+                self.assertEqual(nodes["01_box_lonely"]["rect"], "0 0 1 1")
+                self.assertEqual(nodes["01_box_lonely_ani00"]["Look"], 'caption="ひとりで動く"')
+                # The live lock hides the lid under it only where the lid is drawn.
+                opaque = nodes["透明_01_box_lid"]["Image"] != "color=" + scenegen.ZONE_COLOUR
+                self.assertEqual(opaque, lid is not None)
+
+    def test_a_things_place_does_not_depend_on_what_is_on(self):
+        t = Placement.thing
+        objects = [t("透明_01_box_itm", "zone"), t("01_box_itm"), t("01_box_itm_ani00"), t("透明_01_box_a", "zone"),
+                   t("透明_01_box_a_2", "zone"), t("01_box_a_cl"), t("透明_01_box_b", "zone"), t("01_box_b"),
+                   t("移動_01_box_c", "zone")]
+        given = self.GIVEN + "caption 01_box_itm 鍵\ncaption 01_box_a_cl 扉\ncaption 01_box_b 棚\ncaption 01_box_itm_ani00 鍵\n"
+
+        def rects(flags):
+            for o, (shown, on) in zip(objects, flags):
+                o["shown"] = shown
+                if o["kind"] == "zone":
+                    o["tappable"] = on
+            nodes = self.scene(*objects, given=given, states=[["透明_01_box_a", "透明_01_box_a_2"]])
+            return {n: nodes[n]["rect"] for n in nodes if n in set(o["name"] for o in objects)}
+        first = rects([(True, True)] * len(objects))
+        for k in range(len(objects)):
+            flags = [(True, True)] * len(objects)
+            flags[k] = (False, False)
+            with self.subTest(off=objects[k]["name"]):
+                self.assertEqual(rects(flags), first)
+        self.assertEqual(first["透明_01_box_a"], first["透明_01_box_a_2"])
+
+    def test_a_views_words_stand_apart_from_its_tiles(self):
+        t = Placement.thing
+        objects = [t("透明_01_box_%d" % k, "zone") for k in range(9)] + [t("01_box_page"), t("透明_01_box_next", "zone")]
+        given = self.GIVEN + "clue up_01_box 箱の底に「3 1 4」\ntext 01_box_page 一ページ目\n"
+        nodes = self.scene(*objects, given=given)
+        words = ["up_01_box_title", "up_01_box_clue", "01_box_page"]
+        tiles = [o["name"] for o in objects if o["kind"] == "zone"]
+        boxes = {n: self.box(nodes[n]["rect"]) for n in words + tiles}
+        for i, a in enumerate(words + tiles):
+            for b in (words + tiles)[i + 1:]:
+                with self.subTest(a=a, b=b):
+                    self.assertTrue(self.apart(boxes[a], boxes[b]))
+        # Below the shell's buttons at the top (to screen y 140) and above its item box (from 900).
+        for n, (left, right, bottom, top) in boxes.items():
+            with self.subTest(n=n):
+                self.assertTrue(-320 <= left and right <= 320 and 568 - top >= 140 and 568 - bottom <= 900)
+
+    def test_a_game_over_covers_its_view_and_says_so(self):
+        t = Placement.thing
+        over = dict(t("透明_ゲームオーバー_1", "zone"), role="game over")
+        for own, look in (("", 'caption="ゲームオーバー（タップで続ける）" icon=💀'),
+                          ("caption 透明_ゲームオーバー_1 つかまった\n", 'caption="つかまった" icon=💀')):
+            with self.subTest(own=own):
+                nodes = self.scene(over, t("透明_01_box_1", "zone"), t("01_box_1_cl"),
+                                   given=self.GIVEN + "place 透明_ゲームオーバー_1 in up_01_box\n" + own)
+                zone = nodes["透明_ゲームオーバー_1"]
+                self.assertEqual(zone["rect"], "stretch")
+                self.assertEqual(nodes["透明_ゲームオーバー_1_label"]["Look"], look)
+                self.assertEqual([n for n in nodes if nodes[n]["order"] > zone["order"]], ["透明_ゲームオーバー_1_label"])
+                # What it says is read above the shell's item box, clear of the bottom of the screen.
+                left, right, bottom, top = self.box(nodes["透明_ゲームオーバー_1_label"]["rect"])
+                self.assertTrue(568 - top >= 140 and 568 - bottom <= 900)
+
+    def test_a_move_arrow_names_where_it_leads(self):
+        t = Placement.thing
+        cases = [("→", "", '"箱 →"'), ("←", "", '"← 箱"'), ("戻る", "", '"箱へ"'),
+                 ("→", "caption 移動_bg_01_右 奥へ\n", '"奥へ"')]
+        for arrow, own, label in cases:
+            with self.subTest(arrow=arrow, own=own):
+                move = dict(t("移動_bg_01_右", "zone"), caption=arrow)
+                nodes = self.scene(move, given=self.GIVEN + own, moves={"移動_bg_01_右": "up_01_box"})
+                self.assertEqual(nodes["移動_bg_01_右_label"]["Text"], "text=" + label)
 
     def test_a_picture_paths_caption_and_look_make_one_look_line(self):
         lines = scenegen.Scene(Placement().tables(), read(
@@ -171,6 +266,7 @@ class Refusals(unittest.TestCase):
         cases = [
             "caption 01_box_itn 鍵", "look 01_box_itn icon=🔑", "clue 01_box_itm 3 1 4", "text 透明_01_box_itm 文",
             "place stray in up_01_box", "over 01_box_itm 透明_01_box_itm", "rows up_01_box 2",
+            "with 01_box_itm 01_box_lid",
         ]
         for line in cases:
             with self.subTest(line=line):
@@ -181,11 +277,13 @@ class Refusals(unittest.TestCase):
     def test_what_the_scene_holds_is_taken(self):
         scenegen.Scene(self.tables(), read(
             "scene st9\ncaption 01_box_itm 鍵\nlook up_01_box icon=📦\nclue up_01_box 3 1 4\ntext 01_box_itm 文\n"
-            "place 01_box_itm in up_01_box\nover 01_box_lid 01_box_itm\ncaption Images/x/itm_key 鍵\n"))
+            "place 01_box_itm in up_01_box\nover 01_box_lid 01_box_itm\ncaption Images/x/itm_key 鍵\n"
+            "with 01_box_itm 透明_01_box_itm\n"))
 
     def test_the_documented_example_is_a_valid_input(self):
         t = Placement.thing
-        names = [t("透明_ex_01_exit", "zone"), t("ex_01_box_open"), t("ex_01_box_cl"), t("透明_input_07_1", "zone")]
+        names = [t("透明_ex_01_exit", "zone"), t("ex_01_box_open"), t("ex_01_box_cl"), t("透明_input_07_1", "zone"),
+                 t("ex_01_guard"), t("透明_ex_01_guard", "zone")]
         tables = {"scene": "st9", "objects": [
             {"kind": "main view", "name": "ex_01", "view": "", "near": "", "role": "main view", "caption": ""},
             {"kind": "close-up", "name": "up_ex_01_box", "view": "", "near": "", "role": "close-up", "caption": ""},

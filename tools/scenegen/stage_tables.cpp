@@ -45,10 +45,27 @@ void print(const escape::StageTables& t) {
                   << ", \"caption\": " << quoted(n.caption);
         if (n.shown) std::cout << ", \"shown\": " << (*n.shown ? "true" : "false");
         if (n.tappable) std::cout << ", \"tappable\": " << (*n.tappable ? "true" : "false");
+        if (!n.pictures.empty()) {
+            std::cout << ", \"pictures\": [";
+            for (size_t k = 0; k < n.pictures.size(); ++k) std::cout << (k ? ", " : "") << quoted(n.pictures[k]);
+            std::cout << "]";
+        }
         std::cout << "}";
         first = false;
     }
-    std::cout << "\n  ],\n  \"locks\": [\n";
+    std::cout << "\n  ],\n  \"states\": [";
+    first = true;
+    for (const auto& [earlier, later] : escape::zoneStates(t)) {
+        std::cout << (first ? "" : ", ") << "[" << quoted(earlier) << ", " << quoted(later) << "]";
+        first = false;
+    }
+    std::cout << "],\n  \"moves\": {";
+    first = true;
+    for (const escape::Move& m : t.moves) {
+        std::cout << (first ? "" : ", ") << quoted(m.zone) << ": " << quoted(m.view);
+        first = false;
+    }
+    std::cout << "},\n  \"locks\": [\n";
     first = true;
     for (const escape::DialLock& l : t.dialLocks) {
         std::cout << (first ? "" : ",\n") << "    {\"view\": " << quoted(escape::lockView(l)) << ", \"dials\": [";
@@ -83,7 +100,18 @@ void print(const escape::StageTables& t) {
         std::cout << "], \"confirm\": " << quoted(escape::confirmButton(l)) << "}";
         first = false;
     }
-    std::cout << "\n  ]\n}\n";
+    std::cout << "\n  ],\n  \"arrows\": [";
+    first = true;
+    for (const escape::ArrowLock& l : t.arrowLocks) {
+        std::cout << (first ? "" : ", ") << "{\"view\": " << quoted(l.view) << ", \"press\": " << quoted(l.pressPicture)
+                  << ", \"buttons\": [";
+        for (size_t k = 0; k < l.buttons.size(); ++k) std::cout << (k ? ", " : "") << quoted(l.buttons[k]);
+        std::cout << "], \"arrows\": [";
+        for (size_t k = 0; k < l.arrows.size(); ++k) std::cout << (k ? ", " : "") << quoted(l.arrows[k]);
+        std::cout << "]}";
+        first = false;
+    }
+    std::cout << "]\n}\n";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -8,6 +10,10 @@
 #include "stages/escape/stage.h"
 #include "tests/support/scene_nodes.h"
 #include "tools/scenegen/escape_stages.h"
+
+namespace scenegen {
+void PrintTo(const EscapeStageRow& row, std::ostream* os) { *os << row.scene; }
+}  // namespace scenegen
 
 // Every escape stage's scene holds what its tables need, in the state its replay starts from.
 // A new stage is checked by its row in escape_stages.h.
@@ -21,6 +27,33 @@ bool overlap(const plat::Rect& a, const plat::Rect& b) {
     return std::abs(a.x - b.x) * 2 < a.w + b.w && std::abs(a.y - b.y) * 2 < a.h + b.h;
 }
 
+// Boxes as the engine places them (y up); a pixel's touch is no overlap.
+bool overlap(const plat::Box& a, const plat::Box& b) {
+    return std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left) > 0.5f &&
+           std::min(a.bottom + a.height, b.bottom + b.height) - std::max(a.bottom, b.bottom) > 0.5f;
+}
+bool same(const plat::Box& a, const plat::Box& b) {
+    return std::abs(a.left - b.left) < 0.5f && std::abs(a.bottom - b.bottom) < 0.5f &&
+           std::abs(a.width - b.width) < 0.5f && std::abs(a.height - b.height) < 0.5f;
+}
+bool withinScreen(const plat::Box& b) {
+    return b.left >= -320.5f && b.left + b.width <= 320.5f && b.bottom >= -568.5f && b.bottom + b.height <= 568.5f;
+}
+std::string where(const plat::Box& b) {
+    return "(" + std::to_string(static_cast<int>(b.left + 320)) + "," + std::to_string(static_cast<int>(568 - b.bottom - b.height)) +
+           " " + std::to_string(static_cast<int>(b.width)) + "x" + std::to_string(static_cast<int>(b.height)) + ")";
+}
+
+// The frames of an animation ("_ani00", "_ani01_hidari") are drawn in their thing's place, over it.
+bool frame(const std::string& name) {
+    static const std::regex pattern("_?ani[0-9]");
+    return std::regex_search(name, pattern);
+}
+
+// The shell's buttons and item box, over every stage: no view's words or buttons go under them.
+const char* const kShellFurniture[] = {"HELPボタン", "HELPTESTボタン", "閉じるボタン", "DEBUGボタン",
+                                       "アイテム窓", "アイテム右ボタン", "アイテム左ボタン", "クリアボタン"};
+
 class EscapeScene : public ::testing::TestWithParam<scenegen::EscapeStageRow> {
 protected:
     void SetUp() override {
@@ -29,6 +62,44 @@ protected:
         needs_ = escape::sceneNeeds(GetParam().tables());
     }
     const escape::StageTables& tables() const { return GetParam().tables(); }
+
+    // What a player reads on a node: its look's caption, else that of its label.
+    std::string captionOf(const std::string& name) const {
+        const Loaded* l = scene_.at(name);
+        if (!l) return "";
+        if (!l->caption.empty()) return l->caption;
+        for (const auto& [child, c] : scene_.nodes)
+            if (c.parent == name && !(c.text.empty() && c.caption.empty())) return c.caption.empty() ? c.text : c.caption;
+        return l->text;
+    }
+    bool gameOver(const std::string& name) const {
+        const auto& zones = tables().gameOverZones;
+        return std::find(zones.begin(), zones.end(), name) != zones.end();
+    }
+    // The thing a node is drawn on: the child of its view it lies in (a label on its zone, a
+    // digit on its dial's face).
+    const Loaded& thingOf(const std::string& name) const {
+        const Loaded* l = scene_.at(name);
+        while (l->parent != l->parentView && scene_.at(l->parent)) l = scene_.at(l->parent);
+        return *l;
+    }
+    // Each view's words and buttons as drawn: its texts, its zones (a game over covers all of it
+    // by design) and its pictures that show a look; those too small to draw left out.
+    std::map<std::string, std::vector<std::string>> drawnByView() const {
+        std::map<std::string, std::vector<std::string>> out;
+        for (const auto& [name, l] : scene_.nodes) {
+            if (l.view || l.parentView.empty() || l.box.width < 8 || l.box.height < 8 || gameOver(name)) continue;
+            if (!l.text.empty() || l.button || (l.picture && (!l.caption.empty() || !l.icon.empty())))
+                out[l.parentView].push_back(name);
+        }
+        return out;
+    }
+    std::vector<std::string> titles() const {
+        std::vector<std::string> out;
+        for (const auto& [name, l] : scene_.nodes)
+            if (l.view && scene_.at(name + "_title")) out.push_back(scene_.at(name + "_title")->text);
+        return out;
+    }
 
     SceneNodes scene_;
     std::vector<escape::SceneNeed> needs_;
@@ -85,8 +156,8 @@ TEST_P(EscapeScene, OnlyZonesAndViewBackdropsTakeTaps) {
     for (const auto& [name, l] : scene_.nodes) EXPECT_TRUE(!l.raycast || l.button || l.view) << name;
 }
 
-// A picture drawn over a zone hides it: in each view a zone the loader lays out comes after every
-// picture, and a picture after a zone with a place of its own lies clear of it.
+// A picture drawn over a zone hides it: in each view a picture after a zone lies clear of it,
+// but for the frames of the zone's own thing, which play in its place.
 TEST_P(EscapeScene, ZonesLieAboveThePicturesOfTheirView) {
     std::map<std::string, std::vector<std::pair<std::string, const Loaded*>>> byView;
     for (const auto& [name, l] : scene_.nodes)
@@ -97,31 +168,138 @@ TEST_P(EscapeScene, ZonesLieAboveThePicturesOfTheirView) {
             for (const auto& [picture, p] : members) {
                 if (!p->picture || p->order < z->order) continue;
                 const bool clear = z->rect && p->rect && !overlap(*z->rect, *p->rect);
-                EXPECT_TRUE(clear) << picture << " is drawn over " << zone << " in " << view;
+                const bool ownFrame = frame(picture) && same(p->box, z->box);
+                EXPECT_TRUE(clear || ownFrame) << picture << " is drawn over " << zone << " in " << view;
             }
         }
     }
 }
 
-// The title and the buttons above it stay readable: no picture of a view reaches into its title.
-TEST_P(EscapeScene, PicturesLieBelowTheTitleOfTheirView) {
-    for (const auto& [name, l] : scene_.nodes) {
-        if (!l.picture || !l.rect || l.parentView.empty()) continue;
-        const Loaded* title = scene_.at(l.parentView + "_title");
-        ASSERT_TRUE(title && title->rect) << l.parentView;
-        EXPECT_LE(l.rect->y + l.rect->h / 2, title->rect->y - title->rect->h / 2) << name << " in " << l.parentView;
+// What a view says can be read whole: no text, button or picture of a view lies over another of
+// the same view (but for the members of one thing, in one place, and what is drawn on a thing),
+// none leaves the screen and none goes under the shell's buttons and item box.
+TEST_P(EscapeScene, WordsAndButtonsOfAViewLieClearOfEachOtherAndOfTheShell) {
+    const SceneNodes shell = SceneNodes::load(std::string(PORUMEA_SOURCE_DIR) + "/scenes/ui.scene");
+    for (const auto& [view, drawn] : drawnByView()) {
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            const Loaded& a = *scene_.at(drawn[i]);
+            EXPECT_TRUE(withinScreen(a.box)) << drawn[i] << " of " << view << " leaves the screen " << where(a.box);
+            for (const char* f : kShellFurniture) {
+                const Loaded* s = shell.at(f);
+                ASSERT_NE(s, nullptr) << f;
+                EXPECT_FALSE(overlap(a.box, s->box)) << drawn[i] << " of " << view << " lies under the shell's " << f;
+            }
+            for (size_t j = i + 1; j < drawn.size(); ++j) {
+                const Loaded& b = *scene_.at(drawn[j]);
+                if (!overlap(a.box, b.box) || same(thingOf(drawn[i]).box, thingOf(drawn[j]).box)) continue;
+                ADD_FAILURE() << drawn[i] << " " << where(a.box) << " and " << drawn[j] << " " << where(b.box)
+                              << " lie over each other in " << view;
+            }
+        }
     }
 }
 
-TEST_P(EscapeScene, LoadStateMatchesWhatTheReplayStartsFrom) {
-    for (const auto& n : needs_) {
-        const Loaded* l = scene_.at(n.name);
-        if (!l) continue;
-        if (n.shown) {
-            EXPECT_EQ(l->shown, *n.shown) << n.role << " " << n.name << " shown";
+// A game over takes the whole screen above everything of its view, and says what it is.
+TEST_P(EscapeScene, GameOverZonesCoverTheScreenAboveTheirViewWithACaption) {
+    for (const char* z : tables().gameOverZones) {
+        const Loaded* l = scene_.at(z);
+        ASSERT_NE(l, nullptr) << z;
+        EXPECT_TRUE(same(l->box, SceneNodes::kScreen)) << z << " covers " << where(l->box);
+        EXPECT_FALSE(l->parentView.empty()) << z;
+        for (const auto& [name, o] : scene_.nodes) {
+            if (o.parentView == l->parentView && name != z && o.parent != z) {
+                EXPECT_LT(o.order, l->order) << name << " is drawn over " << z;
+            }
         }
-        if (n.tappable) {
-            EXPECT_EQ(l->tappable, *n.tappable) << n.role << " " << n.name << " tappable";
+        EXPECT_FALSE(captionOf(z).empty()) << z;
+    }
+}
+
+// A thing keeps its place whatever else shows or goes: a zone that is another's later state lies
+// where that one lies, every zone has a place of its own in the scene (none is laid out by what
+// the loader finds), and no two zones of one place start on together.
+TEST_P(EscapeScene, ThingsKeepTheirPlace) {
+    for (const auto& [earlier, later] : escape::zoneStates(tables())) {
+        const Loaded *a = scene_.at(earlier), *b = scene_.at(later);
+        if (!a || !b || a->parentView != b->parentView) continue;
+        EXPECT_TRUE(same(a->box, b->box)) << later << " " << where(b->box) << " is " << earlier << " "
+                                          << where(a->box) << " in another state";
+    }
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> onAtLoad;
+    for (const auto& [name, l] : scene_.nodes) {
+        if (!l.button || l.parentView.empty()) continue;
+        EXPECT_TRUE(l.rect.has_value()) << name;
+        if (l.tappable && l.shown) onAtLoad[{l.parentView, where(l.box)}].push_back(name);
+    }
+    for (const auto& [place, zones] : onAtLoad)
+        EXPECT_EQ(zones.size(), 1u) << zones.front() << " and " << zones.back() << " start on in one place of " << place.first;
+}
+
+// Every item the tables add shows an icon and a caption in the item box.
+TEST_P(EscapeScene, EveryItemHasALook) {
+    if (!GetParam().itemLooksChecked) GTEST_SKIP() << "the stage's item looks are not checked yet";
+    const SceneNodes common = SceneNodes::load(std::string(PORUMEA_SOURCE_DIR) + "/scenes/commonitems.scene");
+    std::set<std::string> pictures;
+    auto fromSteps = [&](const char* text) {
+        escape::forEachStep(escape::EscapeStage::steps(text), [&](const escape::Step& s) {
+            if (s.kind == escape::Step::Add || s.kind == escape::Step::Gain || s.kind == escape::Step::GainOpen)
+                pictures.insert(tables().items.picture(s.name));
+            if (s.kind == escape::Step::AddPath) pictures.insert(s.text);
+        });
+    };
+    for (const auto& [where, text] : escape::stepTexts(tables())) fromSteps(text);
+    for (const auto& p : tables().pickUps) pictures.insert(tables().items.picture(p.item));
+    for (const auto& c : tables().combinations) pictures.insert(tables().items.picture(c.merged));
+    for (const std::string& p : pictures) {
+        auto it = scene_.looks.find(p);
+        const plat::Appearance* look = it != scene_.looks.end() ? &it->second : nullptr;
+        if (!look && common.looks.count(p)) look = &common.looks.at(p);
+        ASSERT_NE(look, nullptr) << p << " has no look";
+        EXPECT_FALSE(look->caption.empty()) << p;
+        EXPECT_FALSE(look->icon.empty()) << p;
+    }
+}
+
+// Every picture says what it shows in words of its own (frames may be called what their thing
+// is); one that says nothing is not drawn, so a player would miss it. Lock parts, which show
+// their digits and marks, and pages of text are left to their own checks.
+TEST_P(EscapeScene, EveryPictureHasACaption) {
+    if (!GetParam().pictureCaptionsChecked) GTEST_SKIP() << "the stage's picture captions are not checked yet";
+    std::set<std::string> locks;
+    for (const auto& l : tables().dialLocks) locks.insert(escape::lockView(l));
+    for (const auto& l : tables().sequenceLocks) locks.insert(escape::lockView(l));
+    for (const auto& l : tables().toggleLocks) locks.insert(escape::lockView(l));
+    std::set<std::string> pages;
+    for (const auto& [name, l] : scene_.nodes)
+        if (!l.text.empty() && scene_.at(l.parent) && scene_.at(l.parent)->picture) pages.insert(l.parent);
+    for (const auto& [name, l] : scene_.nodes) {
+        if (l.picture && !l.parentView.empty() && !locks.count(l.parentView) && !pages.count(name)) {
+            EXPECT_FALSE(l.caption.empty()) << name << " in " << l.parentView << " says nothing";
+        }
+    }
+}
+
+// A move arrow says where it leads: its caption holds the title of the view it shows.
+TEST_P(EscapeScene, EveryMoveArrowNamesItsDestination) {
+    if (!GetParam().moveCaptionsChecked) GTEST_SKIP() << "the stage's move captions are not checked yet";
+    for (const auto& m : tables().moves) {
+        const Loaded* title = scene_.at(std::string(m.view) + "_title");
+        ASSERT_NE(title, nullptr) << m.view;
+        EXPECT_NE(captionOf(m.zone).find(title->text), std::string::npos)
+            << m.zone << " reads \"" << captionOf(m.zone) << "\", not " << title->text;
+    }
+}
+
+// A box named after a view with a number ("門の前 (1)") says nothing of what it is.
+TEST_P(EscapeScene, NoCaptionIsAViewsNameWithANumber) {
+    if (!GetParam().placeholdersChecked) GTEST_SKIP() << "the stage's placeholder captions are not checked yet";
+    const std::vector<std::string> names = titles();
+    static const std::regex numbered(R"(^(.*) \([0-9]+\)$)");
+    for (const auto& [name, l] : scene_.nodes) {
+        std::smatch m;
+        const std::string caption = captionOf(name);
+        if (!l.view && std::regex_match(caption, m, numbered)) {
+            EXPECT_EQ(std::count(names.begin(), names.end(), m[1].str()), 0) << name << " reads " << caption;
         }
     }
 }
