@@ -26,12 +26,14 @@ struct EscapeStageRow {
 
 inline std::span<const EscapeStageRow> escapeStages() {
     static const EscapeStageRow rows[] = {
-        {.scene = "st0", .tables = &st0::stageTables, .itemLooksChecked = true, .placeholdersChecked = true},
-        {.scene = "st1", .tables = &st1::tables, .placeholdersChecked = true},
+        {.scene = "st0", .tables = &st0::stageTables, .itemLooksChecked = true, .moveCaptionsChecked = true,
+         .placeholdersChecked = true},
+        {.scene = "st1", .tables = &st1::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
+         .moveCaptionsChecked = true, .placeholdersChecked = true},
         {.scene = "st2", .tables = &st2tables::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
          .moveCaptionsChecked = true, .placeholdersChecked = true},
-        {.scene = "st3", .tables = &st3tables::tables, .itemLooksChecked = true, .moveCaptionsChecked = true,
-         .placeholdersChecked = true},
+        {.scene = "st3", .tables = &st3tables::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
+         .moveCaptionsChecked = true, .placeholdersChecked = true},
         {.scene = "st4", .tables = &st4tables::tables, .itemLooksChecked = true, .moveCaptionsChecked = true,
          .placeholdersChecked = true},
         {.scene = "st5", .tables = &st5tables::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
