@@ -26,6 +26,8 @@ GRID_COLUMNS = 7
 
 # Statements "WORD NAME TEXT" and the table of the input each fills.
 NAMED_TEXTS = {"text": "texts", "clue": "clues", "caption": "captions"}
+# Statements "WORD NAME OTHER": the table each fills and the form they take.
+NAMED_PAIRS = {"over": ("overs", "over NAME OTHER"), "with": ("withs", "with PICTURE ZONE")}
 # The fields of a look line; a caption is a caption line of its own.
 LOOK_FIELDS = ("icon", "color", "mark")
 FIELD = re.compile(r'([^\s=]+)=("(?:[^"\\]|\\.)*"|\S+)')
@@ -109,18 +111,13 @@ class StageInput:
                         raise InputError("%s: \"place NAME in VIEW\" expected" % where)
                     given(name.strip())
                     s.places[name.strip()] = target.strip()
-                elif word == "over":
-                    name, _, under = rest.partition(" ")
-                    if not name or not under.strip():
-                        raise InputError("%s: \"over NAME OTHER\" expected" % where)
+                elif word in NAMED_PAIRS:
+                    table, form = NAMED_PAIRS[word]
+                    name, _, other = rest.partition(" ")
+                    if not name or not other.strip():
+                        raise InputError("%s: \"%s\" expected" % (where, form))
                     given(name)
-                    s.overs[name] = under.strip()
-                elif word == "with":
-                    name, _, zone = rest.partition(" ")
-                    if not name or not zone.strip():
-                        raise InputError("%s: \"with PICTURE ZONE\" expected" % where)
-                    given(name)
-                    s.withs[name] = zone.strip()
+                    getattr(s, table)[name] = other.strip()
                 elif word == "rows":
                     name, _, count = rest.partition(" ")
                     if not name or not count.strip().isdigit() or int(count) < 1:
