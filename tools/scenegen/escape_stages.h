@@ -26,8 +26,8 @@ struct EscapeStageRow {
 
 inline std::span<const EscapeStageRow> escapeStages() {
     static const EscapeStageRow rows[] = {
-        {.scene = "st0", .tables = &st0::stageTables, .itemLooksChecked = true, .moveCaptionsChecked = true,
-         .placeholdersChecked = true},
+        {.scene = "st0", .tables = &st0::stageTables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
+         .moveCaptionsChecked = true, .placeholdersChecked = true},
         {.scene = "st1", .tables = &st1::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
          .moveCaptionsChecked = true, .placeholdersChecked = true},
         {.scene = "st2", .tables = &st2tables::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
