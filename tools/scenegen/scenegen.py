@@ -73,6 +73,7 @@ class StageInput:
         self.rows = {}          # lock view -> the rows its dials stand in
         self.overs = {}         # picture -> the picture it is drawn over, in the same place
         self.withs = {}         # picture -> the zone whose thing it shows, in the zone's place
+        self.orders = {}        # view -> zones or pictures of its things in reading order, the rest after
         self.where = {}         # (statement, name) -> "file:line", to name the line of what the scene cannot use
 
     @staticmethod
@@ -118,6 +119,12 @@ class StageInput:
                         raise InputError("%s: \"%s\" expected" % (where, form))
                     given(name)
                     getattr(s, table)[name] = other.strip()
+                elif word == "order":
+                    name, _, things = rest.partition(" ")
+                    if not name or not things.split():
+                        raise InputError("%s: \"order VIEW NAME NAME ...\" expected" % where)
+                    given(name)
+                    s.orders[name] = things.split()
                 elif word == "rows":
                     name, _, count = rest.partition(" ")
                     if not name or not count.strip().isdigit() or int(count) < 1:
@@ -239,11 +246,12 @@ class Scene:
             "with": lambda n: kind.get(n) == "picture" and kind.get(self.i.withs[n]) == "zone"
                               and view_of[n] == view_of[self.i.withs[n]],
             "rows": lambda n: n in lock_dials,
+            "order": lambda n: n in views and all(view_of.get(m) == n for m in self.i.orders[n]),
         }
         what = {"caption": "a view, zone, picture or picture path", "look": "a view, zone, picture or picture path",
                 "clue": "a view", "text": "a picture", "place": "an object of the stage's tables",
                 "over": "two pictures of one view", "with": "a picture and a zone of one view",
-                "rows": "a dial lock's view"}
+                "rows": "a dial lock's view", "order": "a view and things of it"}
         for (word, name), at in self.i.where.items():
             if not uses[word](name):
                 raise InputError("%s: %s %s: not %s of the scene" % (at, word, name, what[word]))
@@ -500,7 +508,13 @@ class Scene:
                 shown.update(self.own_look(o["name"]))
                 looks[o["name"]] = shown
             out.append((g["zones"], states, frames, looks))
-        return out
+        # Where the room has them: the things the input orders first, in its order.
+        order = self.i.orders.get(view, [])
+
+        def rank(thing):
+            names = [o["name"] for o in thing[0] + thing[1] + thing[2]]
+            return min((order.index(n) for n in names if n in order), default=len(order))
+        return sorted(out, key=rank)
 
     def tiles(self, depth, view, things, area, columns=None):
         """Writes the things of a view, each in a tile of its own in a grid over the area (left,

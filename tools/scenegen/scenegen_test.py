@@ -23,13 +23,13 @@ class Input(unittest.TestCase):
     def test_statements_fill_their_tables(self):
         s = read("scene st9\nabout A stage.\nlayout 1,2,3,4\nplace z in ex_01\nview ex_ed\npicture p shown\n"
                  "zone btn off\ntext p line one\\nline two\nclue up_a 3 1 4\ncaption z 外へ\nlook z icon=🚪\nrows input_07 4\n"
-                 "with p z\n")
+                 "with p z\norder up_a z p\n")
         self.assertEqual((s.scene, s.about, s.layout), ("st9", ["A stage."], "1,2,3,4"))
         self.assertEqual(s.places, {"z": "ex_01"})
         self.assertEqual(s.view_objects["ex_ed"], [("picture", "p", True), ("zone", "btn", False)])
         self.assertEqual(s.texts["p"], "line one\nline two")
         self.assertEqual((s.clues["up_a"], s.captions["z"], s.looks["z"]), ("3 1 4", "外へ", {"icon": "🚪"}))
-        self.assertEqual((s.rows, s.withs), ({"input_07": 4}, {"p": "z"}))
+        self.assertEqual((s.rows, s.withs, s.orders), ({"input_07": 4}, {"p": "z"}, {"up_a": ["z", "p"]}))
 
     def test_bad_lines_name_their_place(self):
         cases = [
@@ -49,6 +49,7 @@ class Input(unittest.TestCase):
             ("scene st9\ncaption z 外へ\n\ncaption z 出口\n", ":4: caption z is given already at "),
             ("scene st9\nlook z icon=🚪\nlook z color=#fff\n", ":3: look z is given already at "),
             ("scene st9\nwith p\n", ':2: "with PICTURE ZONE" expected'),
+            ("scene st9\norder up_a\n", ':2: "order VIEW NAME NAME ..." expected'),
         ]
         for text, message in cases:
             with self.subTest(text=text):
@@ -202,6 +203,26 @@ class Layout(unittest.TestCase):
                 self.assertEqual(rects(flags), first)
         self.assertEqual(first["透明_01_box_a"], first["透明_01_box_a_2"])
 
+    def test_the_input_puts_things_where_the_room_has_them(self):
+        t = Placement.thing
+        objects = [t("透明_01_box_right", "zone"), t("透明_01_box_top", "zone"), t("透明_01_box_left", "zone"),
+                   t("01_box_left_cl")]
+        given = self.GIVEN + "caption 01_box_left_cl 閉じた扉\n"
+        cases = [  # the order lines, and the zones in reading order (left to right, then down)
+            ("", ["透明_01_box_right", "透明_01_box_top", "透明_01_box_left"]),
+            ("order up_01_box 透明_01_box_left 透明_01_box_right\n",
+             ["透明_01_box_left", "透明_01_box_right", "透明_01_box_top"]),
+            ("order up_01_box 01_box_left_cl 透明_01_box_top\n",  # a thing named by its picture
+             ["透明_01_box_left", "透明_01_box_top", "透明_01_box_right"]),
+        ]
+        for order, reading in cases:
+            with self.subTest(order=order):
+                nodes = self.scene(*objects, given=given + order)
+                places = [self.box(nodes[n]["rect"]) for n in reading]
+                # Each tile lies below the one before it, or level with it and to its right.
+                for a, b in zip(places, places[1:]):
+                    self.assertTrue(b[3] <= a[2] or (b[2] == a[2] and b[0] >= a[1]), (a, b))
+
     def test_a_views_words_stand_apart_from_its_tiles(self):
         t = Placement.thing
         objects = [t("透明_01_box_%d" % k, "zone") for k in range(9)] + [t("01_box_page"), t("透明_01_box_next", "zone")]
@@ -266,7 +287,7 @@ class Refusals(unittest.TestCase):
         cases = [
             "caption 01_box_itn 鍵", "look 01_box_itn icon=🔑", "clue 01_box_itm 3 1 4", "text 透明_01_box_itm 文",
             "place stray in up_01_box", "over 01_box_itm 透明_01_box_itm", "rows up_01_box 2",
-            "with 01_box_itm 01_box_lid",
+            "with 01_box_itm 01_box_lid", "order up_01_box 透明_01_box_itm 01_box_itn", "order 01_box_itm 透明_01_box_itm",
         ]
         for line in cases:
             with self.subTest(line=line):
@@ -278,7 +299,7 @@ class Refusals(unittest.TestCase):
         scenegen.Scene(self.tables(), read(
             "scene st9\ncaption 01_box_itm 鍵\nlook up_01_box icon=📦\nclue up_01_box 3 1 4\ntext 01_box_itm 文\n"
             "place 01_box_itm in up_01_box\nover 01_box_lid 01_box_itm\ncaption Images/x/itm_key 鍵\n"
-            "with 01_box_itm 透明_01_box_itm\n"))
+            "with 01_box_itm 透明_01_box_itm\norder up_01_box 01_box_lid 透明_01_box_itm\n"))
 
     def test_the_documented_example_is_a_valid_input(self):
         t = Placement.thing
