@@ -34,8 +34,8 @@ inline std::span<const EscapeStageRow> escapeStages() {
          .moveCaptionsChecked = true, .placeholdersChecked = true},
         {.scene = "st3", .tables = &st3tables::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
          .moveCaptionsChecked = true, .placeholdersChecked = true},
-        {.scene = "st4", .tables = &st4tables::tables, .itemLooksChecked = true, .moveCaptionsChecked = true,
-         .placeholdersChecked = true},
+        {.scene = "st4", .tables = &st4tables::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
+         .moveCaptionsChecked = true, .placeholdersChecked = true},
         {.scene = "st5", .tables = &st5tables::tables, .itemLooksChecked = true, .pictureCaptionsChecked = true,
          .moveCaptionsChecked = true, .placeholdersChecked = true},
     };
