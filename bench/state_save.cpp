@@ -1,6 +1,7 @@
 // A game-state save of 30, 300 and 3,000 keys (serialize, Base64, store, durable flush on
 // SQLite) beside its floor: writing the same bytes to a file in the same folder with fsync.
 // Counters: save_us and raw_us per iteration, and ratio = save / raw.
+// Then a whole stage with a saved game of 100,000 keys beside the same stage with none.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -11,7 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "bench/game_run.h"
 #include "framework/game_stat.h"
+#include "platform/codec/base64.h"
+#include "platform/codec/nrbf.h"
 #include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -96,5 +100,57 @@ void BM_GameStatSave(benchmark::State& state) {
     std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_GameStatSave)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// A whole stage played from the command line with a saved game of 100,000 keys beside the same
+// play with a saved game of none: every save of the large one mends the stored text where the
+// state changed (a key added, a flag set) instead of writing it all again.
+// Counters: small_ms and large_ms of wall time, and ratio = large / small.
+namespace {
+
+double playWithSavedKeys(int keys, bool& held) {
+    using namespace porumea;
+    TempDataDir data;
+    if (keys > 0) {
+        GameStat::Entries filler;
+        filler.reserve(static_cast<size_t>(keys));
+        for (int i = 0; i < keys; ++i) filler.emplace_back("st15/filler_" + std::to_string(i), i % 3 ? "true" : "false");
+        std::string error;
+        auto prefs = plat::SqlitePreferences::open(plat::SqlitePreferences::fileIn(data.path()), &error);
+        if (!prefs) return 0;
+        prefs->setString(GameStat::entryName(0), plat::base64::encode(plat::nrbf::writeStringDictionary(filler)));
+        if (!prefs->flush()) return 0;
+    }
+    Options o = bench::runOptions(data.path());
+    o.script = bench::kRoot + "/tests/play/st1_whole.play";
+    const auto t0 = std::chrono::steady_clock::now();
+    held = runApp(o, productParts(), bench::nowhere(), bench::nowhere()) == 0;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    plat::Log::clear();
+    return wall;
+}
+
+void BM_StagePlayWithALargeSavedGame(benchmark::State& state) {
+    if (porumea::bench::Server::instance().port() < 0) {
+        state.SkipWithError(porumea::bench::Server::instance().error().c_str());
+        return;
+    }
+    plat::Log::setEcho(false);
+    double small = 0, large = 0;
+    bool held = true;
+    for (auto _ : state) {
+        bool smallHeld = false, largeHeld = false;
+        small += playWithSavedKeys(0, smallHeld);
+        large += playWithSavedKeys(static_cast<int>(state.range(0)), largeHeld);
+        held = held && smallHeld && largeHeld;
+    }
+    if (!held) state.SkipWithError("the script did not hold");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["small_ms"] = small / n * 1e3;
+    state.counters["large_ms"] = large / n * 1e3;
+    state.counters["ratio"] = small > 0 ? large / small : 0;
+}
+BENCHMARK(BM_StagePlayWithALargeSavedGame)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "framework/game_stat.h"
 
+#include <algorithm>
+
 #include "framework/save_notice.h"
 #include "platform/codec/base64.h"
 #include "platform/codec/nrbf.h"
@@ -55,6 +57,12 @@ void GameStat::load() {
             break;
         case Stored::Read:
             replaceAll(adoptUnscoped(std::move(stored.entries)));
+            // The entry already holds what a save would write: the next change mends it in part.
+            if (state_.bytes() == stored.bytes) {
+                state_.takeChanges();
+                written_ = true;
+                writtenSize_ = stored.textSize;
+            }
             break;
     }
 }
@@ -63,29 +71,36 @@ GameStat::Stored GameStat::readStored(plat::Preferences& prefs, std::string_view
     Stored out;
     if (!prefs.hasKey(prefKey)) return out;
     out.kind = Stored::Unreadable;
-    auto text = prefs.getString(prefKey);
+    const std::string* text = prefs.stringAt(prefKey);
     if (!text) {
         out.raw = std::to_string(prefs.getInt(prefKey, 0));
         out.error = "an integer entry";
         return out;
     }
-    out.raw = *text;
     auto bytes = plat::base64::decode(*text);
     if (!bytes) {
+        out.raw = *text;
         out.error = "not Base64 text";
         return out;
     }
     auto read = plat::nrbf::readStringDictionary(*bytes);
     if (!read.ok) {
+        out.raw = *text;
         out.error = read.error;
         return out;
     }
     out.kind = Stored::Read;
     out.entries = std::move(read.entries);
+    out.bytes = std::move(*bytes);
+    out.textSize = text->size();
     return out;
 }
 
 GameStat::Entries GameStat::adoptUnscoped(Entries entries) {
+    const bool allScoped = std::all_of(entries.begin(), entries.end(), [](const auto& e) {
+        return isGlobalKey(e.first) || e.first.find('/') != std::string::npos;
+    });
+    if (allScoped) return entries;
     Entries out;
     out.reserve(entries.size());
     std::unordered_map<std::string, size_t> at;
@@ -126,11 +141,41 @@ bool GameStat::write(std::string_view prefKey, const Entries& entries, std::stri
         return false;
     }
     prefs->setString(prefKey, plat::base64::encode(plat::nrbf::writeStringDictionary(entries)));
-    if (!prefs->flush()) {
-        error = prefs->lastError();
+    return flushed(*prefs, error);
+}
+
+bool GameStat::flushed(plat::Preferences& prefs, std::string& error) {
+    if (prefs.flush()) return true;
+    error = prefs.lastError();
+    return false;
+}
+
+// The stored text is mended where the stream changed, when it is the text of the stream before
+// the change; else it is written whole.
+bool GameStat::writeState(std::string& error) {
+    plat::Preferences* prefs = preferences();
+    if (!prefs) {
+        error = "no preferences store";
         return false;
     }
-    return true;
+    const std::string name = entryName(スロット番号);
+    const plat::nrbf::StringDictionaryWriter::Changes changes = state_.takeChanges();
+    const std::string& bytes = state_.bytes();
+    const std::string* held = prefs->stringAt(name);
+    bool mended = written_ && held && held->size() == writtenSize_;
+    for (const auto& [from, to] : changes.ranges) {
+        if (!mended) break;
+        const plat::base64::Span span = plat::base64::encodeSpan(bytes, from, to);
+        mended = prefs->editString(name, span.at, span.text, false);
+    }
+    if (mended && changes.tailFrom != plat::nrbf::StringDictionaryWriter::npos) {
+        const plat::base64::Span span = plat::base64::encodeSpan(bytes, changes.tailFrom, bytes.size());
+        mended = prefs->editString(name, span.at, span.text, true);
+    }
+    if (!mended) prefs->setString(name, plat::base64::encode(bytes));
+    written_ = true;
+    writtenSize_ = (bytes.size() + 2) / 3 * 4;
+    return flushed(*prefs, error);
 }
 
 bool GameStat::Save(std::string_view prefKey, const Entries& entries) {
@@ -141,6 +186,28 @@ bool GameStat::Save(std::string_view prefKey, const Entries& entries) {
 }
 
 void GameStat::save() {
+    // Every change of a frame is written once, as the frame ends, so a step that sets ten keys
+    // writes once; a change made between frames is written at once.
+    plat::Engine* e = plat::Engine::current();
+    if (e && e->inFrame()) {
+        if (!atFrameEnd_) {
+            atFrameEnd_ = true;
+            e->onFrameEnd.push_back([self = plat::Weak<GameStat>(this)] {
+                if (GameStat* s = self.get(); s && s->unsaved_) s->saveNow();
+            });
+        }
+        unsaved_ = true;
+        return;
+    }
+    saveNow();
+}
+
+void GameStat::onDestroy() {
+    if (unsaved_) saveNow();
+}
+
+void GameStat::saveNow() {
+    unsaved_ = false;
     if (unreadable_) {
         // Set before the state overwrites the entry, so both reach storage in one flush.
         if (plat::Preferences* prefs = preferences()) {
@@ -149,7 +216,7 @@ void GameStat::save() {
         }
     }
     std::string error;
-    const bool saved = write(entryName(スロット番号), entries_, error);
+    const bool saved = writeState(error);
     noteSaved(saved, error);
 }
 
@@ -183,24 +250,13 @@ std::optional<std::string> GameStat::value(std::string_view key) const {
     return v ? std::optional<std::string>(*v) : std::nullopt;
 }
 
-const std::string* GameStat::find(std::string_view key) const {
-    auto it = index_.find(storedName(key));
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
-}
+const std::string* GameStat::find(std::string_view key) const { return state_.find(storedName(key)); }
 
-void GameStat::put(std::string_view key, std::string_view value) {
-    std::string name = storedName(key);
-    auto [it, added] = index_.try_emplace(name, entries_.size());
-    if (added)
-        entries_.emplace_back(std::move(name), value);
-    else
-        entries_[it->second].second = value;
-}
+void GameStat::put(std::string_view key, std::string_view value) { state_.set(storedName(key), value); }
 
 void GameStat::replaceAll(Entries entries) {
-    entries_ = std::move(entries);
-    index_.clear();
-    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    state_.assign(std::move(entries));
+    written_ = false;
 }
 
 void GameStat::set状態(std::string_view key, bool b) {
@@ -234,12 +290,7 @@ std::string GameStat::get値(std::string_view key, std::string_view value) {
 void GameStat::delete状態(std::string_view key) {
     GameStat* s = live("delete状態");
     if (!s) return;
-    auto it = s->index_.find(storedName(key));
-    if (it == s->index_.end()) return;
-    Entries rest = std::move(s->entries_);
-    rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(it->second));
-    s->replaceAll(std::move(rest));
-    s->save();
+    if (s->state_.erase(storedName(key))) s->save();
 }
 
 void GameStat::allclear() {
@@ -251,7 +302,7 @@ void GameStat::allclear() {
 
 std::string GameStat::ToString() const {
     std::string out;
-    for (const auto& [k, v] : entries_) out += k + "[" + v + "]\n";
+    for (const auto& [k, v] : state_.entries()) out += k + "[" + v + "]\n";
     return out;
 }
 

@@ -2,10 +2,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/codec/nrbf.h"
 #include "platform/core/node.h"
 #include "platform/core/object.h"
 
@@ -15,8 +15,10 @@ class Preferences;
 
 namespace com::quorbel::adv {
 
-// The stored game state: string keys to string values, written whole to the preferences store
-// after every change. Every operation is class-wide and works on the last store created.
+// The stored game state: string keys to string values, written to the preferences store after
+// every change, and within a frame once, as the frame ends. The stored text is what writing the
+// whole state gives, byte for byte; a save mends it where the state changed. Every operation is
+// class-wide and works on the last store created.
 //
 // Stages reuse each other's key names ("itm_gun", "proc_Ex_1入力成功", ...), so every key but the
 // two global ones is kept under the running stage's scope: with the scope "st3", set状態("k")
@@ -41,6 +43,8 @@ public:
 
     // Creation loads the state anew from the preferences store.
     void awake() override;
+    // A change not yet written is written before the store goes.
+    void onDestroy() override;
 
     static void set状態(std::string_view key, bool b);
     // 0 or less stores "true", 1 or more "false".
@@ -52,6 +56,7 @@ public:
     static void delete状態(std::string_view key);
     static void allclear();
 
+    // Writes the state, at once or, within a frame, as the frame ends.
     void save();
     void load();
     void setスロット(int i) { スロット番号 = i; }
@@ -71,7 +76,7 @@ public:
     std::string ToString() const;
     std::string toString() const override { return ToString(); }
 
-    const Entries& 状態リスト() const { return entries_; }
+    const Entries& 状態リスト() const { return state_.entries(); }
     static std::string entryName(int slot) { return "quorbeldata_" + std::to_string(slot); }
     // Where an unreadable saved state is kept before the first change overwrites it.
     static std::string unreadableEntryName(int slot) { return entryName(slot) + "_unreadable"; }
@@ -80,7 +85,9 @@ private:
     struct Stored {
         enum Kind { Absent, Unreadable, Read } kind = Absent;
         Entries entries;
-        std::string raw;
+        std::string bytes;    // the stream, when read
+        size_t textSize = 0;  // the length of its stored text
+        std::string raw;      // the stored text, when unreadable
         std::string error;
     };
     static Stored readStored(plat::Preferences& prefs, std::string_view prefKey);
@@ -93,16 +100,24 @@ private:
     void put(std::string_view key, std::string_view value);
     void replaceAll(Entries entries);
 
-    // Writes the state without a log line of its own; false with the store's reason.
+    // Write and flush without a log line of their own; false with the store's reason.
     static bool write(std::string_view prefKey, const Entries& entries, std::string& error);
+    bool writeState(std::string& error);
+    void saveNow();
+    static bool flushed(plat::Preferences& prefs, std::string& error);
     // A run of refused saves is told once, when it begins, and once more when it ends.
     static void noteSaved(bool saved, const std::string& error);
 
     static plat::Weak<GameStat> instance_;
     static inline std::string scope_;
     static inline bool savingFails_ = false;
-    Entries entries_;
-    std::unordered_map<std::string, size_t> index_;
+    plat::nrbf::StringDictionaryWriter state_;
+    // The preferences entry holds state_'s stream as it was at the last save, as text of
+    // writtenSize_ characters, so a save mends the text where the stream changed.
+    bool written_ = false;
+    size_t writtenSize_ = 0;
+    bool unsaved_ = false;     // changed in this frame, written as it ends
+    bool atFrameEnd_ = false;  // the engine calls it back as each frame ends
     int スロット番号 = 0;
     // Raw text of a saved state that did not read back, kept aside on the next save.
     std::optional<std::string> unreadable_;

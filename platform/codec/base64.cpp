@@ -1,5 +1,6 @@
 #include "platform/codec/base64.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -44,6 +45,13 @@ std::string encode(std::string_view bytes) {
         if (rest == 2) o[2] = kAlphabet[(v >> 6) & 63];  // the rest stays "="
     }
     return out;
+}
+
+Span encodeSpan(std::string_view bytes, size_t from, size_t to) {
+    to = std::min(to, bytes.size());
+    from = std::min(from, to);
+    const size_t first = from / 3, last = std::min((to + 2) / 3 * 3, bytes.size());
+    return {first * 4, encode(bytes.substr(first * 3, last - first * 3))};
 }
 
 std::optional<std::string> decode(std::string_view text) {

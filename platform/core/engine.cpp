@@ -107,6 +107,7 @@ void Engine::runUpdates() {
 }
 
 void Engine::step() {
+    inFrame_ = true;
     ++frame_;
     time_ = rateTime_ + static_cast<double>(frame_ - rateFrame_) / fps_;
     Scheduler::setCurrent(&scheduler_);
@@ -120,6 +121,7 @@ void Engine::step() {
     scheduler_.tick();
     scenes_.applyPending();
     if (onDraw) onDraw(*this);
+    inFrame_ = false;
     for (auto& f : onFrameEnd) f();
 }
 

@@ -47,6 +47,8 @@ public:
     void setTargetFrameRate(int fps);
 
     void step();
+    // True while a frame runs, up to its end hooks: work asked for now can wait for the frame's end.
+    bool inFrame() const { return inFrame_; }
     void runFrames(int n);
     // Runs frames until at least `seconds` of frame time have passed.
     void runSeconds(double seconds);
@@ -108,6 +110,7 @@ private:
     long long rateFrame_ = 0;
     double rateTime_ = 0;
     bool paused_ = false;
+    bool inFrame_ = false;
     std::vector<ScreenPoint> taps_;
     std::vector<HitResult> lastTaps_;
     std::vector<ScreenPoint> presses_;

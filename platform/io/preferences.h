@@ -12,10 +12,18 @@ namespace plat {
 using PrefValue = std::variant<std::string, long long>;
 using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 
-// What changed since the last flush; an empty optional marks a deleted key.
+// One entry's change since the last flush.
+struct PrefChange {
+    const PrefValue* value = nullptr;  // what it holds now; null: the key was deleted
+    // Empty: the whole value is written. Otherwise only these ranges [from, to) of a string that
+    // storage holds at this length differ from what it holds.
+    std::vector<std::pair<size_t, size_t>> parts;
+};
+
+// What changed since the last flush.
 struct PrefChanges {
     bool clearAll = false;  // applied before the entries
-    std::map<std::string, std::optional<PrefValue>, std::less<>> entries;
+    std::map<std::string, PrefChange, std::less<>> entries;
     bool empty() const { return !clearAll && entries.empty(); }
 };
 
@@ -29,12 +37,21 @@ public:
 
     // Typed reads: an entry of the other type reads as absent.
     std::optional<std::string> getString(std::string_view key) const;
+    // The string entry itself, without a copy: null when key holds no string. Valid until the
+    // next change of the store.
+    const std::string* stringAt(std::string_view key) const;
     std::string getString(std::string_view key, std::string_view fallback) const;
     void setString(std::string_view key, std::string_view value);
 
     std::optional<long long> getInt(std::string_view key) const;
     long long getInt(std::string_view key, long long fallback) const;
     void setInt(std::string_view key, long long value);
+
+    // Rewrites part of a string entry: text replaces as many characters from `at` on, or, with
+    // toEnd, everything from `at` on, the entry then ending with text. Where the entry keeps its
+    // length, the next flush writes only the parts rewritten, if the store can. False, changing
+    // nothing, when key holds no string or the part lies beyond its end.
+    bool editString(std::string_view key, size_t at, std::string_view text, bool toEnd);
 
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
@@ -44,7 +61,7 @@ public:
     // refuses the write it returns false, keeps the values in memory and tries them again on the
     // next flush; lastError() then says why.
     bool flush();
-    bool hasUnflushedChanges() const { return !pending_.empty(); }
+    bool hasUnflushedChanges() const { return clearAll_ || !pending_.empty(); }
     const std::string& lastError() const { return lastError_; }
 
     // Every key, sorted.
@@ -58,11 +75,18 @@ protected:
     virtual bool commit(const PrefChanges& changes, std::string& error) = 0;
 
 private:
+    // An entry changed since the last flush: whole, or in parts of a string of unchanged length.
+    struct Pending {
+        bool whole = true;
+        std::vector<std::pair<size_t, size_t>> parts;
+    };
+
     const PrefValue* find(std::string_view key) const;
     void set(std::string_view key, PrefValue value);
 
     PrefMap values_;
-    PrefChanges pending_;
+    std::map<std::string, Pending, std::less<>> pending_;
+    bool clearAll_ = false;
     std::string lastError_;
 };
 

@@ -168,6 +168,7 @@ SqlitePreferences::~SqlitePreferences() {
     put_.reset();
     remove_.reset();
     removeAll_.reset();
+    rowOf_.reset();
     sqlite3_close(db_);
 }
 
@@ -260,11 +261,16 @@ bool SqlitePreferences::setUp(bool fresh, std::string& error) {
     // the file whole on disk only when it has been synced itself.
     if (fresh && !syncMainFile(db_, error)) return false;
     if (!exec("PRAGMA synchronous=FULL", error)) return false;
+    // A saved game of many keys is one long text: its pages stay in memory once read, so a save
+    // neither reads them back nor spills a transaction's pages to the log early. The cache holds
+    // only the pages read.
+    if (!exec("PRAGMA cache_size=-32768", error)) return false;
 
     put_ = prepare("INSERT OR REPLACE INTO entries(key, type, value) VALUES (?1, ?2, ?3)", error);
     remove_ = prepare("DELETE FROM entries WHERE key = ?1", error);
     removeAll_ = prepare("DELETE FROM entries", error);
-    return put_ && remove_ && removeAll_;
+    rowOf_ = prepare("SELECT rowid, type FROM entries WHERE key = ?1", error);
+    return put_ && remove_ && removeAll_ && rowOf_;
 }
 
 // A file of another shape would fail at the first read or write: it is told apart here, and
@@ -343,9 +349,30 @@ bool SqlitePreferences::load(std::vector<std::string>& skipped, std::string& err
     return true;
 }
 
+namespace {
+// The log is copied into the file once it holds this many pages, and at the last close.
+constexpr size_t kLeastLogPages = 1000;
+// ... or, for long entries written whole, this many writes of the longest.
+constexpr size_t kWholeWritesInTheLog = 4;
+constexpr size_t kPageSize = 4096;
+}  // namespace
+
 bool SqlitePreferences::commit(const PrefChanges& changes, std::string& error) {
     if (changes.empty()) return true;
-    if (writeChanges(changes, error)) return true;
+    if (writeChanges(changes, error)) {
+        // Each copy of the log into the file costs as much as the writes it copies: with long
+        // entries rewritten whole, it is put off for a few of them instead of after each one.
+        size_t longest = 0;
+        for (const auto& [key, change] : changes.entries)
+            if (const auto* s = change.value && change.parts.empty() ? std::get_if<std::string>(change.value) : nullptr)
+                longest = std::max(longest, s->size());
+        const size_t pages = std::max(kLeastLogPages, kWholeWritesInTheLog * (longest / kPageSize + 1));
+        if (pages > logPages_) {
+            logPages_ = pages;
+            sqlite3_wal_autocheckpoint(db_, static_cast<int>(pages));
+        }
+        return true;
+    }
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     error = "cannot write the preferences store " + path_ + ": " + error;
     return false;
@@ -360,23 +387,71 @@ bool SqlitePreferences::writeChanges(const PrefChanges& changes, std::string& er
     };
     if (!exec("BEGIN IMMEDIATE", error)) return false;
     if (changes.clearAll && !run(removeAll_.get(), SQLITE_OK)) return false;
-    for (const auto& [key, value] : changes.entries) {
-        if (!value) {
+    for (const auto& [key, change] : changes.entries) {
+        if (!change.value) {
             if (!run(remove_.get(), bindText(remove_.get(), 1, key))) return false;
             continue;
         }
+        if (!change.parts.empty()) {
+            bool written = false;
+            if (!writeParts(key, std::get<std::string>(*change.value), change.parts, written, error)) return false;
+            if (written) continue;
+        }
         sqlite3_stmt* s = put_.get();
         int bound = bindText(s, 1, key);
-        if (const auto* n = std::get_if<long long>(&*value)) {
+        if (const auto* n = std::get_if<long long>(change.value)) {
             if (bound == SQLITE_OK) bound = sqlite3_bind_int(s, 2, kTypeInt);
             if (bound == SQLITE_OK) bound = sqlite3_bind_int64(s, 3, *n);
         } else {
             if (bound == SQLITE_OK) bound = sqlite3_bind_int(s, 2, kTypeString);
-            if (bound == SQLITE_OK) bound = bindText(s, 3, std::get<std::string>(*value));
+            if (bound == SQLITE_OK) bound = bindText(s, 3, std::get<std::string>(*change.value));
         }
         if (!run(s, bound)) return false;
     }
     return exec("COMMIT", error);
+}
+
+// Writes only the parts into the stored text, which keeps its pages but those the parts lie on.
+// written stays false, with nothing written, when the stored row is not that text at that length.
+bool SqlitePreferences::writeParts(const std::string& key, const std::string& value,
+                                   const std::vector<std::pair<size_t, size_t>>& parts, bool& written,
+                                   std::string& error) {
+    written = false;
+    sqlite3_stmt* s = rowOf_.get();
+    int rc = bindText(s, 1, key);
+    const bool found = rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW;
+    const sqlite3_int64 row = found ? sqlite3_column_int64(s, 0) : 0;
+    const bool text = found && sqlite3_column_int(s, 1) == kTypeString;
+    sqlite3_reset(s);
+    if (!found) {
+        if (rc == SQLITE_DONE) return true;
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    if (!text) return true;
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(db_, "main", "entries", "value", row, 1, &blob) != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        return true;  // not a text or blob value: written whole instead
+    }
+    if (static_cast<size_t>(sqlite3_blob_bytes(blob)) != value.size()) {
+        sqlite3_blob_close(blob);
+        return true;
+    }
+    for (const auto& [from, to] : parts) {
+        rc = sqlite3_blob_write(blob, value.data() + from, static_cast<int>(to - from), static_cast<int>(from));
+        if (rc != SQLITE_OK) {
+            error = sqlite3_errmsg(db_);
+            sqlite3_blob_close(blob);
+            return false;
+        }
+    }
+    if ((rc = sqlite3_blob_close(blob)) != SQLITE_OK) {
+        error = sqlite3_errstr(rc);
+        return false;
+    }
+    written = true;
+    return true;
 }
 
 }  // namespace plat

@@ -65,6 +65,8 @@ private:
     Statement prepare(const char* sql, std::string& error);
     bool exec(const char* sql, std::string& error);
     bool writeChanges(const PrefChanges& changes, std::string& error);
+    bool writeParts(const std::string& key, const std::string& value,
+                    const std::vector<std::pair<size_t, size_t>>& parts, bool& written, std::string& error);
 
     std::string path_;
     sqlite3* db_;
@@ -72,6 +74,8 @@ private:
     Statement put_;
     Statement remove_;
     Statement removeAll_;
+    Statement rowOf_;
+    size_t logPages_ = 1000;  // SQLite's own default
 };
 
 }  // namespace plat

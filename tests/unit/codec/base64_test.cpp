@@ -69,3 +69,43 @@ TEST(Base64, RejectsBadCharactersAndBadPadding) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes changed in [from, to) of a stream of any length: the span of the new text put over the
+// old text gives the new text, at every alignment and up to the last group with its padding.
+TEST(Base64, ASpanMendsTheTextOfBytesChangedInPlace) {
+    for (size_t size = 1; size <= 10; ++size) {
+        const std::string before(size, 'a');
+        for (size_t from = 0; from < size; ++from) {
+            for (size_t to = from + 1; to <= size; ++to) {
+                std::string after = before;
+                for (size_t i = from; i < to; ++i) after[i] = static_cast<char>(0xf0 + i);
+                std::string text = plat::base64::encode(before);
+                const plat::base64::Span span = plat::base64::encodeSpan(after, from, to);
+                ASSERT_EQ(span.at % 4, 0u);
+                ASSERT_LE(span.at + span.text.size(), text.size());
+                text.replace(span.at, span.text.size(), span.text);
+                EXPECT_EQ(text, plat::base64::encode(after)) << size << " bytes, [" << from << ", " << to << ")";
+            }
+        }
+    }
+}
+
+// A stream that changed from `from` to its end, growing or shrinking: the text cut at the span
+// and the span put after it gives the new text.
+TEST(Base64, ASpanToTheEndMendsTheTextOfBytesThatGrewOrShrank) {
+    const std::string before = "the stored state as it was";
+    for (size_t from = 0; from <= before.size(); ++from) {
+        for (const std::string& tail : {std::string(), std::string("x"), std::string("longer tail")}) {
+            const std::string after = before.substr(0, from) + tail;
+            std::string text = plat::base64::encode(before);
+            const plat::base64::Span span = plat::base64::encodeSpan(after, from, after.size());
+            text.resize(span.at);
+            text += span.text;
+            EXPECT_EQ(text, plat::base64::encode(after)) << from << " + \"" << tail << "\"";
+        }
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace {
@@ -296,6 +297,119 @@ TEST(Nrbf, SurvivesEveryTruncationAndByteFlip) {
             EXPECT_FALSE(read.error.empty());
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using plat::nrbf::StringDictionaryWriter;
+
+// The stream the writer holds, and an earlier copy of it mended by the changes it reported, must
+// both be the stream written whole.
+class MendedCopy {
+public:
+    explicit MendedCopy(StringDictionaryWriter& w) : w_(w) { take(); }
+    void take() {
+        const auto changes = w_.takeChanges();
+        std::string before = copy_;
+        for (const auto& [from, to] : changes.ranges) {
+            ASSERT_LT(from, to);
+            ASSERT_LE(to, copy_.size());
+            ASSERT_LE(to, w_.bytes().size());
+            copy_.replace(from, to - from, w_.bytes(), from, to - from);
+        }
+        if (changes.tailFrom != StringDictionaryWriter::npos) {
+            ASSERT_LE(changes.tailFrom, std::min(copy_.size(), w_.bytes().size()));
+            copy_.resize(changes.tailFrom);
+            copy_.append(w_.bytes(), changes.tailFrom);
+        }
+        ASSERT_EQ(copy_, w_.bytes());
+        ASSERT_EQ(w_.bytes(), writeStringDictionary(w_.entries()));
+    }
+
+private:
+    StringDictionaryWriter& w_;
+    std::string copy_;
+};
+
+TEST(NrbfWriter, KeepsTheWholeStreamThroughEveryKindOfChange) {
+    struct Step {
+        const char* what;
+        std::function<void(StringDictionaryWriter&)> change;
+    };
+    // Texts shared between entries, keys equal to values and values equal to their own key are
+    // where ids and references move.
+    const Step steps[] = {
+        {"the first key", [](auto& w) { w.set("ステージ", "0"); }},
+        {"keys after it", [](auto& w) { w.set("flag", "true"); w.set("other", "true"); w.set("four", "four"); }},
+        {"a flag set back to false", [](auto& w) { w.set("other", "false"); }},
+        {"a value to a text written before", [](auto& w) { w.set("other", "true"); }},
+        {"the first use of a text moved away", [](auto& w) { w.set("flag", "0"); }},
+        {"a value equal to its own key", [](auto& w) { w.set("other", "other"); }},
+        {"a key equal to the value before it", [](auto& w) { w.set("x", "y"); w.set("y", "z"); w.set("x", "w"); }},
+        {"the same value again", [](auto& w) { w.set("y", "z"); }},
+        {"an empty value", [](auto& w) { w.set("ステージ", ""); }},
+        {"a key in the middle removed", [](auto& w) { w.erase("other"); }},
+        {"the first key removed", [](auto& w) { w.erase("ステージ"); }},
+        {"a key that is absent", [](auto& w) { EXPECT_FALSE(w.erase("never")); }},
+        {"a long value", [](auto& w) { w.set("four", std::string(300, 'v')); }},
+        {"past a hash size", [](auto& w) { for (int i = 0; i < 9; ++i) w.set("k" + std::to_string(i), "true"); }},
+        {"everything anew", [](auto& w) { w.assign({{"a", "1"}, {"b", "1"}}); }},
+        {"everything gone", [](auto& w) { w.assign({}); }},
+        {"a first key again", [](auto& w) { w.set("a", "a"); }},
+    };
+    StringDictionaryWriter w;
+    MendedCopy copy(w);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(w);
+        copy.take();
+    }
+    EXPECT_EQ(*w.find("a"), "a");
+    EXPECT_EQ(w.find("b"), nullptr);
+}
+
+TEST(NrbfWriter, KeepsTheWholeStreamThroughRandomChanges) {
+    std::mt19937 random(2024);
+    const std::vector<std::string> texts = {"true", "false", "0", "1", "k1", "k2", "", "k3"};
+    for (int round = 0; round < 40; ++round) {
+        StringDictionaryWriter w;
+        MendedCopy copy(w);
+        for (int step = 0; step < 60; ++step) {
+            const std::string key = "k" + std::to_string(random() % 12);
+            if (random() % 6 == 0) w.erase(key);
+            else w.set(key, texts[random() % texts.size()]);
+            if (random() % 3 == 0) copy.take();
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        copy.take();
+        const auto read = readStringDictionary(w.bytes());
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.entries, w.entries());
+    }
+}
+
+// A change costs what it touches: a flag set on a state of many keys rewrites one id in place,
+// a key added rewrites the counts and adds its pair at the end.
+TEST(NrbfWriter, AChangeRewritesOnlyWhatItReaches) {
+    StringPairs state;
+    for (int i = 0; i < 3000; ++i) state.emplace_back("proc_" + std::to_string(i) + "入力成功", i % 2 ? "true" : "false");
+    StringDictionaryWriter w(state);
+    const size_t total = w.bytes().size();
+    w.takeChanges();
+
+    w.set("proc_1500入力成功", "true");
+    auto flag = w.takeChanges();
+    EXPECT_EQ(flag.tailFrom, StringDictionaryWriter::npos);
+    ASSERT_EQ(flag.ranges.size(), 1u);
+    EXPECT_EQ(flag.ranges[0].second - flag.ranges[0].first, 4u);
+
+    w.set("st1/itm_key", "true");
+    auto added = w.takeChanges();
+    EXPECT_GT(added.tailFrom, total - 2);
+    EXPECT_LE(added.ranges.size(), 3u);
+    for (const auto& [from, to] : added.ranges) EXPECT_LT(to, 1000u) << "a count of the dictionary";
 }
 
 }  // namespace

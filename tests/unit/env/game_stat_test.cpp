@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <random>
+
 #include "env_world.h"
 #include "platform/codec/base64.h"
 #include "platform/codec/nrbf.h"
+#include "platform/io/sqlite_preferences.h"
 
 using com::quorbel::adv::GameStat;
 
@@ -109,6 +115,95 @@ TEST_F(GameStatTest, EveryChangeSavesAndFlushesAndDeletingAnAbsentKeyWritesNothi
     GameStat::delete状態("ステージ");
     EXPECT_EQ(world.prefs->flushCount(), before + 3);
     EXPECT_EQ(storedState(), (plat::nrbf::StringPairs{{"proc_1入力成功", "true"}}));
+}
+
+// A step that sets many keys writes once, and before its frame is over: what the next frame, a
+// reload or a kill finds stored is the whole step.
+plat::Routine setTenKeysInTheNextFrame() {
+    co_await plat::wait_frames(1);
+    for (int i = 0; i < 10; ++i) GameStat::set状態("proc_" + std::to_string(i) + "入力成功", true);
+    GameStat::set値("ステージ", "3");
+}
+
+TEST_F(GameStatTest, ChangesWithinAFrameAreWrittenOnceAsItEnds) {
+    GameStat* store = createStore();
+    world.engine.startRoutine(store, setTenKeysInTheNextFrame());
+    const int before = world.prefs->flushCount();
+    world.engine.step();
+    EXPECT_EQ(world.prefs->flushCount(), before + 1);
+    EXPECT_FALSE(world.prefs->hasUnflushedChanges());
+    const plat::nrbf::StringPairs state = storedState();
+    ASSERT_EQ(state.size(), 11u);
+    EXPECT_EQ(state.back(), (std::pair<std::string, std::string>{"ステージ", "3"}));
+    world.engine.step();
+    EXPECT_EQ(world.prefs->flushCount(), before + 1) << "a frame without changes writes nothing";
+}
+
+// However the state changed and was saved, the stored text is what writing it whole gives, byte
+// for byte: the stored form of the state does not depend on how a save reached it.
+TEST_F(GameStatTest, TheStoredTextIsTheWholeStateWrittenAfterEveryChange) {
+    createStore();
+    GameStat::setステージ範囲("st4");
+    std::mt19937 random(99);
+    const char* values[] = {"true", "false", "0", "1", "2"};
+    for (int step = 0; step < 400; ++step) {
+        const std::string key = "k" + std::to_string(random() % 40);
+        switch (random() % 20) {
+            case 0: GameStat::delete状態(key); break;
+            case 1: if (step % 7 == 0) GameStat::allclear(); break;
+            case 2: createStore(); break;  // read anew, as after a restart
+            default: GameStat::set値(key, values[random() % 5]);
+        }
+        const std::string expected =
+            plat::base64::encode(plat::nrbf::writeStringDictionary(GameStat::instance()->状態リスト()));
+        if (GameStat::instance()->状態リスト().empty() && !stored("quorbeldata_0")) continue;
+        ASSERT_EQ(stored("quorbeldata_0"), expected) << "step " << step;
+    }
+    GameStat::setステージ範囲("");
+}
+
+// A save costs what changed, not the state: on a state of 3,000 keys, a flag set or cleared
+// leaves a page or two in the store's log, where the state takes some 45 pages.
+TEST_F(GameStatTest, AFlagSetOnALargeStateWritesAPageOrTwo) {
+    porumea::test::TempDir dir("porumea-state");
+    const std::string file = (dir.path() / "preferences.sqlite").string();
+    std::shared_ptr<plat::Preferences> sqlite = plat::SqlitePreferences::open(file);
+    ASSERT_TRUE(sqlite);
+    world.engine.setService<plat::Preferences>(sqlite);
+    GameStat::Entries state;
+    for (int i = 0; i < 3000; ++i) state.emplace_back("st0/proc_" + std::to_string(i) + "入力成功", i % 2 ? "true" : "false");
+    state.emplace_back("ステージ", "0");
+    ASSERT_TRUE(GameStat::Save("quorbeldata_0", state));
+    createStore();
+    const auto logSize = [&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file + "-wal", ec);
+        return ec ? 0 : size;
+    };
+    GameStat::setステージ範囲("st0");
+    for (const auto& [key, flag] : {std::pair{"proc_1500入力成功", true}, std::pair{"proc_11入力成功", false}}) {
+        SCOPED_TRACE(key);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        ASSERT_EQ(logSize(), 0u);
+        GameStat::set状態(key, flag);
+        EXPECT_LT(logSize(), 3u * 4120 + 32) << "more than the pages the flag lies on";
+    }
+    GameStat::setステージ範囲("");
+    world.engine.setService<plat::Preferences>(world.prefs);
+    createStore();
+    sqlite.reset();
+    auto again = plat::SqlitePreferences::open(file);
+    ASSERT_TRUE(again);
+    auto bytes = plat::base64::decode(again->getString("quorbeldata_0", ""));
+    ASSERT_TRUE(bytes);
+    const auto read = plat::nrbf::readStringDictionary(*bytes);
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.entries.size(), 3001u);
+    EXPECT_EQ(read.entries[1500].second, "true");
+    EXPECT_EQ(read.entries[11].second, "false");
 }
 
 TEST_F(GameStatTest, AllclearEmptiesTheStoredState) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -186,6 +189,59 @@ TEST_P(PreferencesContract, SettingTheHeldValueAgainChangesNothing) {
     }
 }
 
+// A long text rewritten in part, as the stored game state is: what a restart reads is the text
+// as edited, however the edits came.
+TEST_P(PreferencesContract, AStringEditedInPartReadsBackAsEdited) {
+    struct Case {
+        const char* what;
+        std::function<void(Preferences&)> edit;
+        std::string expected;
+    };
+    const std::string base = "0123456789abcdefghij";
+    const Case cases[] = {
+        {"one part", [](Preferences& p) { EXPECT_TRUE(p.editString("s", 3, "XYZ", false)); }, "012XYZ6789abcdefghij"},
+        {"parts apart, overlapping and touching",
+         [](Preferences& p) {
+             EXPECT_TRUE(p.editString("s", 15, "..", false));
+             EXPECT_TRUE(p.editString("s", 1, "ab", false));
+             EXPECT_TRUE(p.editString("s", 2, "cd", false));
+             EXPECT_TRUE(p.editString("s", 4, "e", false));
+         },
+         "0acde56789abcde..hij"},
+        {"grown from a place on", [](Preferences& p) { EXPECT_TRUE(p.editString("s", 18, "<tail>", true)); },
+         "0123456789abcdefgh<tail>"},
+        {"cut short", [](Preferences& p) { EXPECT_TRUE(p.editString("s", 5, "", true)); }, "01234"},
+        {"a part, then grown", [](Preferences& p) {
+             EXPECT_TRUE(p.editString("s", 0, "A", false));
+             EXPECT_TRUE(p.editString("s", 20, "!", true));
+         }, "A123456789abcdefghij!"},
+        {"all deleted first", [](Preferences& p) {
+             p.deleteAll();
+             p.setString("s", "0123456789abcdefghij");
+             p.setInt("n", 4);
+             EXPECT_TRUE(p.editString("s", 19, "J", false));
+         }, "0123456789abcdefghiJ"},
+        {"nothing it can edit", [](Preferences& p) {
+             EXPECT_FALSE(p.editString("s", 18, "xyz", false));
+             EXPECT_FALSE(p.editString("s", 21, "x", true));
+             EXPECT_FALSE(p.editString("n", 0, "x", false));
+             EXPECT_FALSE(p.editString("absent", 0, "x", true));
+         }, "0123456789abcdefghij"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs().deleteAll();
+        prefs().setString("s", base);
+        prefs().setInt("n", 4);
+        ASSERT_TRUE(prefs().flush());
+        c.edit(prefs());
+        EXPECT_EQ(prefs().getString("s"), c.expected);
+        ASSERT_TRUE(prefs().flush());
+        EXPECT_EQ(restart().getString("s"), c.expected);
+        EXPECT_EQ(prefs().getInt("n"), 4);
+    }
+}
+
 TEST_P(PreferencesContract, KeysAreSorted) {
     for (const char* k : {"b", "あ", "a", "c"}) prefs().setInt(k, 1);
     EXPECT_EQ(prefs().keys(), (std::vector<std::string>{"a", "b", "c", "あ"}));
@@ -194,6 +250,33 @@ TEST_P(PreferencesContract, KeysAreSorted) {
 INSTANTIATE_TEST_SUITE_P(Stores, PreferencesContract,
                          ::testing::Values(Kind{"Memory", false}, Kind{"Sqlite", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An edit in place of a long text costs the pages it lies on, not the text: here about 1 MB,
+// of which the log takes one page's worth or two.
+TEST(SqlitePreferencesParts, AnEditInPlaceWritesOnlyThePagesItReaches) {
+    TempDir dir;
+    const std::string file = dir.file("prefs.sqlite");
+    std::string error;
+    auto p = SqlitePreferences::open(file, &error);
+    ASSERT_TRUE(p) << error;
+    std::string text(1 << 20, 'a');
+    p->setString("state", text);
+    ASSERT_TRUE(p->flush());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_EQ(std::filesystem::file_size(file + "-wal"), 0u);
+
+    ASSERT_TRUE(p->editString("state", 600000, "edited", false));
+    ASSERT_TRUE(p->flush());
+    EXPECT_LT(std::filesystem::file_size(file + "-wal"), 4u * 4096) << "the log holds more than the edited pages";
+    p.reset();
+    text.replace(600000, 6, "edited");
+    auto again = SqlitePreferences::open(file, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->getString("state"), text);
+}
 
 TEST(MemoryPreferences, RefusedFlushKeepsValuesAndRetriesThemLater) {
     MemoryPreferences p;

@@ -39,7 +39,9 @@ inline void write(plat::Preferences& p, long long n) {
         p.setString(textKey(i), textFor(n));
         p.setInt(numberKey(i), n);
     }
-    p.setString("blob", blobFor(n));
+    // Rewritten in place where it keeps its length, as the stored game state is, else whole.
+    const std::string blob = blobFor(n);
+    if (!p.editString("blob", 0, blob, false) || p.getString("blob") != blob) p.setString("blob", blob);
     p.setString(kStateKey, storedStateFor(n));
     p.setInt("generation", n);
 }
