@@ -104,12 +104,13 @@ BENCHMARK(BM_GameStatSave)->Arg(30)->Arg(300)->Arg(3000)->Unit(benchmark::kMicro
 }  // namespace
 
 // A whole stage played from the command line with a saved game of 100,000 keys beside the same
-// play with a saved game of none: every save of the large one mends the stored text where the
-// state changed (a key added, a flag set) instead of writing it all again.
-// Counters: small_ms and large_ms of wall time, and ratio = large / small.
+// play with a saved game of none. A save that adds a key lengthens the stored text, which the
+// store then writes whole: one_write_ms is that floor, writing the large play's stored text once
+// to a new file with fsync, in the same run.
+// Counters: small_ms and large_ms of wall time, ratio = large / small, and one_write_ms.
 namespace {
 
-double playWithSavedKeys(int keys, bool& held) {
+double playWithSavedKeys(int keys, bool& held, std::string* stored = nullptr) {
     using namespace porumea;
     TempDataDir data;
     if (keys > 0) {
@@ -128,6 +129,9 @@ double playWithSavedKeys(int keys, bool& held) {
     held = runApp(o, productParts(), bench::nowhere(), bench::nowhere()) == 0;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     plat::Log::clear();
+    if (stored)
+        if (auto prefs = plat::SqlitePreferences::open(plat::SqlitePreferences::fileIn(data.path())))
+            *stored = prefs->getString(GameStat::entryName(0), "");
     return wall;
 }
 
@@ -137,19 +141,27 @@ void BM_StagePlayWithALargeSavedGame(benchmark::State& state) {
         return;
     }
     plat::Log::setEcho(false);
-    double small = 0, large = 0;
+    double small = 0, large = 0, oneWrite = 0;
     bool held = true;
+    const std::string dir = makeTempDir();
     for (auto _ : state) {
         bool smallHeld = false, largeHeld = false;
+        std::string stored;
         small += playWithSavedKeys(0, smallHeld);
-        large += playWithSavedKeys(static_cast<int>(state.range(0)), largeHeld);
+        large += playWithSavedKeys(static_cast<int>(state.range(0)), largeHeld, &stored);
         held = held && smallHeld && largeHeld;
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!writeAndSync(dir + "/raw.bin", stored)) held = false;
+        oneWrite += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
     if (!held) state.SkipWithError("the script did not hold");
     const double n = static_cast<double>(state.iterations());
     state.counters["small_ms"] = small / n * 1e3;
     state.counters["large_ms"] = large / n * 1e3;
     state.counters["ratio"] = small > 0 ? large / small : 0;
+    state.counters["one_write_ms"] = oneWrite / n * 1e3;
 }
 BENCHMARK(BM_StagePlayWithALargeSavedGame)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
