@@ -303,10 +303,24 @@ std::vector<SceneNeed> sceneNeeds(const StageTables& tables) { return Needs(tabl
 std::vector<std::pair<std::string, std::string>> zoneStates(const StageTables& t) {
     std::vector<std::pair<std::string, std::string>> out;
     std::set<std::pair<std::string, std::string>> seen;
+    // A lock's dials and buttons stand in its own view, laid out by the lock: switched off with
+    // its opener, they leave the opener and what it opens one thing.
+    std::set<std::string> lockParts;
+    for (const DialLock& l : t.dialLocks) {
+        for (int d = 1; d <= l.dials; ++d) lockParts.insert(dialZone(l, d));
+        lockParts.insert(confirmButton(l));
+    }
+    for (const SequenceLock& l : t.sequenceLocks)
+        for (int k = 1; k <= l.buttons; ++k)
+            for (const std::string& z : buttonZones(l, k)) lockParts.insert(z);
+    for (const ToggleLock& l : t.toggleLocks) {
+        for (int k = 1; k <= l.cells; ++k) lockParts.insert(cellZone(l, k));
+        lockParts.insert(confirmButton(l));
+    }
     auto list = [&](const std::vector<std::string>& before, const Steps& steps) {
         std::vector<std::string> offs = before, ons;
         forEachStep(steps, [&](const Step& s) {
-            if (shellObject(s.name)) return;
+            if (shellObject(s.name) || lockParts.count(s.name)) return;
             if (s.kind == Step::Off) offs.push_back(s.name);
             if (s.kind == Step::On) ons.push_back(s.name);
         });

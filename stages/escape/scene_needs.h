@@ -30,8 +30,8 @@ std::vector<SceneNeed> sceneNeeds(const StageTables& tables);
 
 // Zones that are one thing in two states, each pair (earlier, later): one step list switches the
 // earlier off and the later on, and the later is named after the earlier (its name and "_2") or
-// is the only zone the list switches on where it switches only the earlier off. Where both lie
-// in one view they share one place.
+// is the only zone the list switches on where it switches only the earlier off (a lock's own
+// dials and buttons left out). Where both lie in one view they share one place.
 std::vector<std::pair<std::string, std::string>> zoneStates(const StageTables& tables);
 
 // The shell's own objects, which stage steps switch but no stage scene holds.

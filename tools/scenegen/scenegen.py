@@ -27,7 +27,8 @@ GRID_COLUMNS = 7
 # Statements "WORD NAME TEXT" and the table of the input each fills.
 NAMED_TEXTS = {"text": "texts", "clue": "clues", "caption": "captions"}
 # Statements "WORD NAME OTHER": the table each fills and the form they take.
-NAMED_PAIRS = {"over": ("overs", "over NAME OTHER"), "with": ("withs", "with PICTURE ZONE")}
+NAMED_PAIRS = {"over": ("overs", "over NAME OTHER"), "with": ("withs", "with PICTURE ZONE"),
+               "same": ("sames", "same ZONE OTHER")}
 # The fields of a look line; a caption is a caption line of its own.
 LOOK_FIELDS = ("icon", "color", "mark")
 FIELD = re.compile(r'([^\s=]+)=("(?:[^"\\]|\\.)*"|\S+)')
@@ -73,6 +74,7 @@ class StageInput:
         self.rows = {}          # lock view -> the rows its dials stand in
         self.overs = {}         # picture -> the picture it is drawn over, in the same place
         self.withs = {}         # picture -> the zone whose thing it shows, in the zone's place
+        self.sames = {}         # zone -> the zone it is in an earlier state, in one place
         self.orders = {}        # view -> zones or pictures of its things in reading order, the rest after
         self.where = {}         # (statement, name) -> "file:line", to name the line of what the scene cannot use
 
@@ -170,12 +172,17 @@ def stems(view):
     return out
 
 
-def naming_rule(name, views):
-    """The view whose stem is the longest prefix of the object's name, without its zone prefix."""
+def zone_stem(name):
+    """An object's name without its zone prefix: what the names of its pictures begin with."""
     for prefix in ("半透明_", "透明_btn_", "透明_err_red_", "透明_", "移動_"):
         if name.startswith(prefix):
-            name = name[len(prefix):]
-            break
+            return name[len(prefix):]
+    return name
+
+
+def naming_rule(name, views):
+    """The view whose stem is the longest prefix of the object's name, without its zone prefix."""
+    name = zone_stem(name)
     best, length = None, -1
     for v in views:
         for s in stems(v):
@@ -242,19 +249,32 @@ class Scene:
             "text": lambda n: kind.get(n) == "picture",
             "place": lambda n: n in where and n not in listed or n in listed and n in set(o["name"] for o in self.objects),
             "over": lambda n: kind.get(n) == "picture" and kind.get(self.i.overs[n]) == "picture"
-                              and view_of[n] == view_of[self.i.overs[n]],
+                              and view_of[n] == view_of[self.i.overs[n]] and not self.drawn_over_itself(n),
             "with": lambda n: kind.get(n) == "picture" and kind.get(self.i.withs[n]) == "zone"
                               and view_of[n] == view_of[self.i.withs[n]],
+            "same": lambda n: kind.get(n) == "zone" and kind.get(self.i.sames[n]) == "zone" and n != self.i.sames[n]
+                              and view_of[n] == view_of[self.i.sames[n]],
             "rows": lambda n: n in lock_dials,
             "order": lambda n: n in views and all(view_of.get(m) == n for m in self.i.orders[n]),
         }
         what = {"caption": "a view, zone, picture or picture path", "look": "a view, zone, picture or picture path",
                 "clue": "a view", "text": "a picture", "place": "an object of the stage's tables",
-                "over": "two pictures of one view", "with": "a picture and a zone of one view",
+                "over": "two pictures of one view, the other not drawn over it in turn",
+                "with": "a picture and a zone of one view", "same": "two zones of one view",
                 "rows": "a dial lock's view", "order": "a view and things of it"}
         for (word, name), at in self.i.where.items():
             if not uses[word](name):
                 raise InputError("%s: %s %s: not %s of the scene" % (at, word, name, what[word]))
+
+    def drawn_over_itself(self, name):
+        """Whether the pictures a picture is drawn over, followed down, come back to it."""
+        seen, n = {name}, name
+        while n in self.i.overs:
+            n = self.i.overs[n]
+            if n in seen:
+                return True
+            seen.add(n)
+        return False
 
     def out(self, depth, text):
         self.lines.append("  " * depth + text)
@@ -431,11 +451,7 @@ class Scene:
                 return z
         best, length = None, 0
         for z in zones:
-            stem = z["name"]
-            for prefix in ("半透明_", "透明_btn_", "透明_err_red_", "透明_", "移動_"):
-                if stem.startswith(prefix):
-                    stem = stem[len(prefix):]
-                    break
+            stem = zone_stem(z["name"])
             if (picture == stem or picture.startswith(stem + "_")) and len(stem) > length:
                 best, length = z, len(stem)
         return best
@@ -462,7 +478,8 @@ class Scene:
             while root[n] != n:
                 n = root[n]
             return n
-        for earlier, later in self.t.get("states", []):
+        # The input's own pairs join those the tables make.
+        for earlier, later in self.t.get("states", []) + [(b, a) for a, b in self.i.sames.items()]:
             if earlier in root and later in root:
                 root[find(later)] = find(earlier)
         groups = {}
@@ -476,7 +493,7 @@ class Scene:
         # Frames come after the pictures they animate, and go where those go.
         for o in sorted(pictures, key=lambda o: bool(FRAME.search(o["name"]))):
             if self.i.overs.get(o["name"]) in names:
-                continue  # drawn with the picture it lies over
+                continue  # drawn with the picture it lies over, and that with the one under it
             base = FRAME.sub("", o["name"])
             z = named(zones, arrows.get(o["name"])) or self.zone_of(o["name"], zones) or own.get(base)
             if z is not None:
@@ -484,14 +501,28 @@ class Scene:
                 by_zone[z["name"]]["pictures"].append(o)
             else:
                 alone.setdefault(base, {"zones": [], "pictures": []})["pictures"].append(o)
+        def stack(o):
+            """A picture, then what is drawn over it, and over that, in order."""
+            return [o] + [m for p in pictures if self.i.overs.get(p["name"]) == o["name"] for m in stack(p)]
+
+        def ground(name):
+            """The picture at the foot of what a picture is drawn over."""
+            while self.i.overs.get(name) in names:
+                name = self.i.overs[name]
+            return name
+
+        def frame(o):
+            # Only what follows the name of the zone a picture belongs with tells a frame: the
+            # zone "透明_ex_05_dog_s_ani02" names its picture "ex_05_dog_s_ani02_rope".
+            z = own.get(ground(o["name"]))
+            stem = zone_stem(z["name"]) if z else ""
+            name = o["name"]
+            return bool(FRAME.search(name[len(stem):] if stem and name.startswith(stem + "_") else name))
         out = []
         for g in list(groups.values()) + [alone[k] for k in sorted(alone)]:
-            members = []
-            for o in g["pictures"]:
-                members.append(o)
-                members.extend(p for p in pictures if self.i.overs.get(p["name"]) == o["name"])
-            states = [o for o in members if not FRAME.search(o["name"])]
-            frames = [o for o in members if FRAME.search(o["name"])]
+            members = [m for o in g["pictures"] for m in stack(o)]
+            states = [o for o in members if not frame(o)]
+            frames = [o for o in members if frame(o)]
             # The thing is called what its first zone is called, else what its first picture says.
             look = next((self.zone_look(z) for z in g["zones"] if self.zone_look(z)), None) or next(
                 (self.own_look(o["name"]) for o in states + frames if self.own_look(o["name"]).get("caption")), {})
@@ -500,7 +531,7 @@ class Scene:
                 # A picture shows the icon and mark of what it belongs to, but says only its own
                 # words: where a zone is off, its picture must not read as the live thing. Frames
                 # play the thing itself and are called what it is.
-                under = own.get(o["name"]) or own.get(self.i.overs.get(o["name"]))
+                under = own.get(ground(o["name"]))
                 shown = dict(self.shown_by(o["name"]) or (self.zone_look(under) if under else None) or look)
                 shown.pop("caption", None)
                 if o in frames and look.get("caption"):

@@ -155,6 +155,55 @@ class Layout(unittest.TestCase):
         rects = [self.box(r) for r in places | {nodes["01_box_gem"]["rect"]}]
         self.assertTrue(all(self.apart(a, b) for i, a in enumerate(rects) for b in rects[i + 1:]))
 
+    def test_pictures_drawn_over_each_other_stand_in_their_things_place_in_order(self):
+        t = Placement.thing
+        zone = dict(t("透明_01_box_lock", "zone"), pictures=["01_box_door"])
+        objects = (zone, t("01_box_empty"), t("01_box_carrot"), t("01_box_door"))
+        captions = "caption 01_box_empty 空の段\ncaption 01_box_carrot にんじん\ncaption 01_box_door 閉じた扉\n"
+        cases = [  # the over lines, and the pictures from the foot up
+            ("over 01_box_carrot 01_box_empty\nover 01_box_empty 01_box_door\n",
+             ["01_box_door", "01_box_empty", "01_box_carrot"]),
+            # The door over the carrot over the empty shelf, whichever name sorts first.
+            ("over 01_box_door 01_box_carrot\nover 01_box_carrot 01_box_empty\nwith 01_box_empty 透明_01_box_lock\n",
+             ["01_box_empty", "01_box_carrot", "01_box_door"]),
+        ]
+        for overs, stack in cases:
+            with self.subTest(overs=overs):
+                nodes = self.scene(*objects, given=self.GIVEN + captions + overs)
+                self.assertEqual({nodes[n]["rect"] for n in stack}, {nodes["透明_01_box_lock"]["rect"]})
+                self.assertEqual(sorted(stack, key=lambda n: nodes[n]["order"]), stack)
+                self.assertTrue(all(nodes[n]["order"] < nodes["透明_01_box_lock"]["order"] for n in stack))
+
+    def test_a_zone_named_like_a_frame_keeps_its_pictures_under_it(self):
+        t = Placement.thing
+        objects = (t("透明_01_box_s_ani02", "zone"), t("01_box_s_ani02_cut"), t("01_box_s_ani02_ani00"),
+                   t("01_box_s_ani00"))
+        given = (self.GIVEN + "caption 透明_01_box_s_ani02 縄\ncaption 01_box_s_ani02_cut 切れた縄\n"
+                 "caption 01_box_s_ani00 縄を切る\nwith 01_box_s_ani00 透明_01_box_s_ani02\n")
+        nodes = self.scene(*objects, given=given)
+        zone = nodes["透明_01_box_s_ani02"]
+        self.assertEqual({nodes[n]["rect"] for n in ("01_box_s_ani02_cut", "01_box_s_ani02_ani00", "01_box_s_ani00")},
+                         {zone["rect"]})
+        # What follows the zone's name tells a frame: "_cut" is what the thing shows, under the zone.
+        self.assertLess(nodes["01_box_s_ani02_cut"]["order"], zone["order"])
+        self.assertGreater(nodes["01_box_s_ani02_ani00"]["order"], zone["order"])
+        self.assertGreater(nodes["01_box_s_ani00"]["order"], zone["order"])
+
+    def test_zones_the_input_calls_one_thing_share_its_place(self):
+        t = Placement.thing
+        objects = [t("透明_01_box_gap", "zone"), t("透明_01_box_stones", "zone"), t("01_box_stones_none"),
+                   t("透明_01_box_key", "zone")]
+        objects[1]["shown"] = objects[1]["tappable"] = False
+        given = self.GIVEN + "caption 01_box_stones_none 石はない\n"
+        apart = self.scene(*objects, given=given)
+        self.assertNotEqual(apart["透明_01_box_gap"]["rect"], apart["透明_01_box_stones"]["rect"])
+        nodes = self.scene(*objects, given=given + "same 透明_01_box_stones 透明_01_box_gap\n")
+        self.assertEqual({nodes[n]["rect"] for n in ("透明_01_box_gap", "透明_01_box_stones", "01_box_stones_none")},
+                         {nodes["透明_01_box_gap"]["rect"]})
+        self.assertNotEqual(nodes["透明_01_box_key"]["rect"], nodes["透明_01_box_gap"]["rect"])
+        # The live gap hides what the stones' place shows once they are gone.
+        self.assertNotEqual(nodes["透明_01_box_gap"]["Image"], "color=" + scenegen.ZONE_COLOUR)
+
     def test_a_picture_says_only_its_own_words_and_shows_its_zones_icon(self):
         t = Placement.thing
         objects = (t("透明_01_box_lid", "zone", near="01_box_cl"), t("01_box_cl"), t("01_box_cl_ani00"),
@@ -277,7 +326,8 @@ class Refusals(unittest.TestCase):
 
     def tables(self):
         t = Placement.thing
-        tables = Placement().tables(t("透明_01_box_itm", "zone"), t("01_box_itm"), t("01_box_lid"))
+        tables = Placement().tables(t("透明_01_box_itm", "zone"), t("01_box_itm"), t("01_box_lid"),
+                                    t("透明_bg_01_door", "zone"))
         tables["objects"].append({"kind": "lock view", "name": "input_07", "view": "", "near": "", "role": "lock",
                                   "caption": ""})
         tables["locks"] = [{"view": "input_07", "dials": [], "confirm": "透明_btn_input_07"}]
@@ -288,12 +338,18 @@ class Refusals(unittest.TestCase):
             "caption 01_box_itn 鍵", "look 01_box_itn icon=🔑", "clue 01_box_itm 3 1 4", "text 透明_01_box_itm 文",
             "place stray in up_01_box", "over 01_box_itm 透明_01_box_itm", "rows up_01_box 2",
             "with 01_box_itm 01_box_lid", "order up_01_box 透明_01_box_itm 01_box_itn", "order 01_box_itm 透明_01_box_itm",
+            "same 透明_01_box_itm 01_box_itm", "same 透明_01_box_itm 透明_01_box_itm", "same 透明_01_box_itm 透明_bg_01_door",
         ]
         for line in cases:
             with self.subTest(line=line):
                 with self.assertRaises(scenegen.InputError) as e:
                     scenegen.Scene(self.tables(), read("scene st9\n# a comment\n" + line + "\n"))
                 self.assertRegex(str(e.exception), r"\.stage:3: " + re.escape(line.split()[0]) + " ")
+
+    def test_pictures_drawn_over_each_other_in_a_ring_are_refused(self):
+        with self.assertRaises(scenegen.InputError) as e:
+            scenegen.Scene(self.tables(), read("scene st9\nover 01_box_itm 01_box_lid\nover 01_box_lid 01_box_itm\n"))
+        self.assertRegex(str(e.exception), r"\.stage:[23]: over .* drawn over it in turn")
 
     def test_what_the_scene_holds_is_taken(self):
         scenegen.Scene(self.tables(), read(
@@ -304,7 +360,7 @@ class Refusals(unittest.TestCase):
     def test_the_documented_example_is_a_valid_input(self):
         t = Placement.thing
         names = [t("透明_ex_01_exit", "zone"), t("ex_01_box_open"), t("ex_01_box_cl"), t("透明_input_07_1", "zone"),
-                 t("ex_01_guard"), t("透明_ex_01_guard", "zone")]
+                 t("ex_01_guard"), t("透明_ex_01_guard", "zone"), t("透明_ex_01_gap", "zone"), t("透明_ex_01_stones", "zone")]
         tables = {"scene": "st9", "objects": [
             {"kind": "main view", "name": "ex_01", "view": "", "near": "", "role": "main view", "caption": ""},
             {"kind": "close-up", "name": "up_ex_01_box", "view": "", "near": "", "role": "close-up", "caption": ""},
