@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "platform/ads/network.h"
 #include "platform/core/scene.h"
@@ -21,9 +22,9 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
-std::string captionOf(const Node& n) {
+std::string captionOf(const Node& n, bool includeInactive = false) {
     std::vector<Text*> texts;
-    n.getComponentsInChildren(texts);
+    n.getComponentsInChildren(texts, includeInactive);
     for (const Text* t : texts)
         if (t->enabled() && t->color.a > 0 && !t->text.empty()) return oneLine(t->text);
     return "";
@@ -83,33 +84,40 @@ std::string idOf(const Node& n) {
     return (s ? s->name() : std::string()) + ":" + path;
 }
 
-// What a zone reads as, whether it is on now or not: its look, else the first text inside it.
+// What a zone reads as, whether it is on now or not: its look, else the first text inside it;
+// "" when it says nothing at all.
 std::string wordsOf(const Node& n) {
     const Appearance a = appearanceOf(n);
-    std::string words = a.icon + "|" + a.mark + "|";
-    if (!a.caption.empty()) return words + a.caption;
-    std::vector<Text*> texts;
-    n.getComponentsInChildren(texts, true);
-    for (const Text* t : texts)
-        if (!t->text.empty()) return words + t->text;
-    return words;
+    std::string said = a.caption;
+    if (said.empty()) {
+        std::vector<Text*> texts;
+        n.getComponentsInChildren(texts, true);
+        for (const Text* t : texts)
+            if (!t->text.empty()) {
+                said = t->text;
+                break;
+            }
+    }
+    if (said.empty() && a.icon.empty() && a.mark.empty()) return "";
+    return a.icon + "|" + a.mark + "|" + said;
 }
 
 // The zone n is a second zone of: a sibling with a button whose name n's name extends by
-// "_<something>" and which reads the same; the first of a chain. Null when there is none.
+// "_<something>" and which reads the same, or n reads nothing at all (a button's further press
+// zone, drawn as the button); the first of a chain. Null when there is none.
 const Node* firstZoneOf(const Node& n) {
     const Node* parent = n.parent();
     if (!parent) return nullptr;
     const Node* found = nullptr;
-    std::string mine;
+    std::optional<std::string> mine;
     for (const Node* at = &n;;) {
         const std::string& name = at->name();
         const size_t cut = name.rfind('_');
         if (cut == std::string::npos || cut == 0 || cut + 1 == name.size()) break;
         const Node* base = parent->child(std::string_view(name).substr(0, cut));
         if (!base || !base->getComponent<Button>()) break;
-        if (mine.empty()) mine = wordsOf(n);
-        if (wordsOf(*base) != mine) break;
+        if (!mine) mine = wordsOf(n);
+        if (!mine->empty() && wordsOf(*base) != *mine) break;
         found = at = base;
     }
     return found;
@@ -131,10 +139,12 @@ std::vector<Tappable> tappables(Engine& engine) {
             const ScreenRect r = toScreenRect(n.worldBox());
             const ScreenPoint centre{r.cx(), r.cy()};
             if (engine.hitTest(centre).button != b) return;
-            const Appearance look = lookOf(n);
-            Tappable t{n.name(), "", "", "", look.caption.empty() ? captionOf(n) : look.caption, look.icon, look.mark,
-                       "", centre, look.caption.empty()};
             const Node* first = firstZoneOf(n);
+            // A zone that says nothing reads as the one it belongs to, also while that one is off.
+            const Node& says = first && wordsOf(n).empty() ? *first : n;
+            const Appearance look = lookOf(says);
+            Tappable t{n.name(), "", "", "", look.caption.empty() ? captionOf(says, &says != &n) : look.caption,
+                       look.icon, look.mark, "", centre, look.caption.empty()};
             t.id = idOf(first ? *first : n);
             t.group = n.parent() ? idOf(*n.parent()) : "";
             if (auto* image = n.getComponent<Image>(); image && image->sprite) t.picture = pictureLabel(image->sprite->path);

@@ -17,6 +17,7 @@ struct Loaded {
     bool view = false;
     bool raycast = false;
     bool picture = false;  // a scene object that shows an image and takes no taps
+    bool clear = false;    // its image is of a colour that draws nothing (a tap zone only)
     std::optional<plat::Rect> rect;
     std::string parentView;
     std::string parent;  // the node it is a child of
@@ -58,6 +59,7 @@ struct SceneNodes {
                 if (c.type == "Look" && k == "mark") l.mark = v;
                 if (c.type == "Text" && k == "text") l.text = v;
                 if (c.type == "Image" && k == "picture") l.picturePath = v;
+                if (c.type == "Image" && k == "color") l.clear = v.size() == 9 && v.ends_with("00");
                 if (c.type == "SceneObject" && k == "表示可") l.shown = v != "false";
                 if (c.type == "SceneObject" && k == "タップ可") l.tappable = v != "false";
                 if ((c.type == "Image" || c.type == "Text") && k == "raycast") {

@@ -21,6 +21,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 BACKDROP = "#202830ff"
 ZONE_COLOUR = "#ffffff40"
+CLEAR = "#00000000"
 GRID_COLUMNS = 7
 
 
@@ -304,13 +305,17 @@ class Scene:
             self.out(depth + 2, "rect " + text_rect)
             self.out(depth + 2, "Text text=%s%s" % (quote(text), " size=%d" % size if size else ""))
 
-    def zone(self, depth, o, rect, label_rect="stretch", look=None, opaque=None):
+    def zone(self, depth, o, rect, label_rect="stretch", look=None, opaque=None, clear=False):
+        """Writes a zone with its caption; a clear one takes taps in the place of the thing it lies
+        in and shows nothing of its own."""
         name = o["name"]
         self.out(depth, "node " + name)
         self.out(depth + 1, "rect " + rect)
         self.scene_object(depth + 1, o)
-        self.out(depth + 1, "Image color=" + (opaque or ZONE_COLOUR))
+        self.out(depth + 1, "Image color=" + (CLEAR if clear else opaque or ZONE_COLOUR))
         self.out(depth + 1, "Button")
+        if clear:
+            return
         caption = self.i.captions.get(name) or self.opened_caption(o) or self.destination(o) or o.get("caption", "")
         if look is None:
             look = self.i.looks.get(name) or self.opened_icon(o)
@@ -608,20 +613,23 @@ class Scene:
         if "confirm" in lock:
             y = 250 - 110 * ((len(cells) - 1) // columns + 1) - 30 if cells else min(-140, top - gap * (rows - 1) - 140)
             self.zone(depth, by_name[lock["confirm"]], "0 %d 300 %d" % (y, 80 if cells else 100))
-        for k, b in enumerate(lock.get("buttons", [])):
-            x, y = -195 + 130 * (k % 4), 150 - 160 * (k // 4)
+        buttons = lock.get("buttons", [])
+        for k, b in enumerate(buttons):
+            # Rows of four, each centred in the view.
+            row, column = divmod(k, 4)
+            across = min(4, len(buttons) - 4 * row)
+            x, y = round((column - (across - 1) / 2) * 130), 150 - 160 * row
             rect = "%d %d 110 130" % (x, y)
             self.picture(depth, by_name[b["flash"]], rect)
-            zones = b["zones"]
-            if len(zones) == 1:
-                self.zone(depth, by_name[zones[0]], rect)
-                continue
-            # More zones press the same button: the first on top, the others side by side under
-            # it, so that each takes its own taps.
-            self.zone(depth, by_name[zones[0]], "%d %d 110 70" % (x, y + 30))
-            width = 110 // (len(zones) - 1)
-            for j, z in enumerate(zones[1:]):
-                self.zone(depth, by_name[z], "%d %d %d 50" % (x - 55 + width * j + width // 2, y - 35, width - 4))
+            self.zone(depth, by_name[b["zones"][0]], rect)
+            # More zones press the same button: side by side over the foot of its tile, clear of
+            # its caption in the middle, and drawing nothing of their own, so that the button is
+            # drawn once and a tap there while its first zone flashes off still presses it.
+            more = b["zones"][1:]
+            width = 110 // max(1, len(more)) // 2 * 2
+            for j, z in enumerate(more):
+                left = x - len(more) * width // 2 + width * j
+                self.zone(depth, by_name[z], "%d %d %d 40" % (left + width // 2, y - 43, width), clear=True)
         if "error" in lock:
             # A wrong answer flashes in plain red, whatever the stage's colours.
             self.picture(depth, by_name[lock["error"]], "0 -150 500 80", default_look=ERROR_LOOK)

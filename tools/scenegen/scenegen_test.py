@@ -315,6 +315,49 @@ class Layout(unittest.TestCase):
                 nodes = self.scene(move, given=self.GIVEN + own, moves={"移動_bg_01_右": "up_01_box"})
                 self.assertEqual(nodes["移動_bg_01_右_label"]["Text"], "text=" + label)
 
+    def lock_nodes(self, zones_per_button):
+        """A button lock's view with one button per entry, each with that many zones."""
+        t = Placement.thing
+        objects, buttons = [{"kind": "lock view", "name": "input_k", "view": "", "near": "", "role": "lock",
+                             "caption": ""}], []
+        for k, count in enumerate(zones_per_button, 1):
+            zones = ["透明_input_k_%d" % k] + ["透明_input_k_%d_%d" % (k, j) for j in range(2, count + 1)]
+            buttons.append({"flash": "半透明_input_k_%d" % k, "zones": zones})
+            objects += [dict(t(z, "zone"), view="input_k", caption=str(k)) for z in zones]
+            objects.append(dict(t("半透明_input_k_%d" % k), view="input_k"))
+        return self.scene(*objects, locks=[{"view": "input_k", "buttons": buttons}])
+
+    def test_a_locks_buttons_stand_in_centred_rows(self):
+        for count in (1, 2, 4, 6):
+            with self.subTest(buttons=count):
+                nodes = self.lock_nodes([1] * count)
+                boxes = [self.box(nodes["透明_input_k_%d" % k]["rect"]) for k in range(1, count + 1)]
+                for row in (boxes[:4], boxes[4:]):
+                    if row:
+                        self.assertAlmostEqual(row[0][0] + row[-1][1], 0, delta=1)  # left and right edges
+                        self.assertEqual(len(set(b[2] for b in row)), 1)
+                self.assertTrue(all(self.apart(a, b) for i, a in enumerate(boxes) for b in boxes[i + 1:]))
+
+    def test_a_buttons_further_zones_lie_in_its_tile_and_draw_nothing(self):
+        nodes = self.lock_nodes([3, 1])
+        button = nodes["透明_input_k_1"]
+        left, right, bottom, top = self.box(button["rect"])
+        self.assertEqual(nodes["透明_input_k_1_label"]["Text"], 'text="1"')
+        extras = ["透明_input_k_1_2", "透明_input_k_1_3"]
+        for z in extras:
+            with self.subTest(zone=z):
+                l, r, b, t = self.box(nodes[z]["rect"])
+                self.assertTrue(left <= l and r <= right and bottom <= b and t <= top)
+                self.assertEqual(nodes[z]["Image"], "color=" + scenegen.CLEAR)
+                self.assertNotIn(z + "_label", nodes)
+                self.assertNotIn("Look", nodes[z])
+                # Over the first zone, each takes the taps at its own place, but not at the
+                # button's middle, where its caption is.
+                self.assertGreater(nodes[z]["order"], button["order"])
+                self.assertFalse(l <= (left + right) / 2 <= r and b <= (bottom + top) / 2 <= t)
+        self.assertTrue(self.apart(self.box(nodes[extras[0]]["rect"]), self.box(nodes[extras[1]]["rect"])))
+        self.assertTrue(self.apart(self.box(button["rect"]), self.box(nodes["透明_input_k_2"]["rect"])))
+
     def test_a_picture_paths_caption_and_look_make_one_look_line(self):
         lines = scenegen.Scene(Placement().tables(), read(
             "scene st9\ncaption Images/Stage/st9/itm_key 鍵\nlook Images/Stage/st9/itm_key icon=🔑\n")).write("make")

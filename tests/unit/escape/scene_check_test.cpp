@@ -84,11 +84,13 @@ protected:
         return *l;
     }
     // Each view's words and buttons as drawn: its texts, its zones (a game over covers all of it
-    // by design) and its pictures that show a look; those too small to draw left out.
+    // by design) and its pictures that show a look; those too small to draw, and zones that draw
+    // nothing (a button's further press zones, inside its tile), left out.
     std::map<std::string, std::vector<std::string>> drawnByView() const {
         std::map<std::string, std::vector<std::string>> out;
         for (const auto& [name, l] : scene_.nodes) {
             if (l.view || l.parentView.empty() || l.box.width < 8 || l.box.height < 8 || gameOver(name)) continue;
+            if (l.button && l.clear && l.caption.empty() && l.icon.empty()) continue;
             if (!l.text.empty() || l.button || (l.picture && (!l.caption.empty() || !l.icon.empty())))
                 out[l.parentView].push_back(name);
         }

@@ -537,6 +537,35 @@ node Canvas
     EXPECT_EQ(node("one")->getComponent<Counter>()->clicks, 1);
 }
 
+// A button's further press zones draw nothing and say nothing: they are the button.
+TEST_F(ConsoleTest, AZoneThatSaysNothingNamedAfterAButtonIsThatButton) {
+    load(R"(scene lock
+node Canvas
+  Canvas
+  node press_2
+    rect -30 100 40 100
+    Image color=#00000000
+    Button
+    Counter
+  node press
+    rect 0 100 100 100
+    Image
+    Button
+    node press_label
+      Text text=1
+  node quiet
+    rect 0 -100 100 100
+    Image color=#00000000
+    Button
+)");
+    console.afterFrame();
+    EXPECT_THAT(take(), HasSubstr("tap:\n  1  1\n  2  quiet\n"));
+    node("press")->setActive(false);
+    EXPECT_EQ(settle(), "");
+    EXPECT_THAT(tap(1), Not(HasSubstr("off")));
+    EXPECT_EQ(node("press_2")->getComponent<Counter>()->clicks, 1);
+}
+
 TEST_F(ConsoleTest, APictureThatComesOrGoesIsToldByItsCaption) {
     load(R"(scene hall
 look Images/guard caption=見張り
