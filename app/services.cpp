@@ -10,9 +10,6 @@
 
 namespace porumea {
 
-// Script runs draw the same ads every time.
-constexpr uint64_t kScriptSeed = 20240601;
-
 bool LoggingUrlOpener::open(const std::string& url) {
     plat::Log::info("link: " + url);
     return RecordingUrlOpener::open(url);

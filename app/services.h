@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -9,6 +10,9 @@
 namespace porumea {
 
 struct AppContext;
+
+// Script runs draw the same ads every time.
+constexpr uint64_t kScriptSeed = 20240601;
 
 // Sets the engine's services for a run of the game: the configuration, the preferences store
 // in the run's data folder, HTTP over libcurl with the configured time-out (settled: see

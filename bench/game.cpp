@@ -1,8 +1,8 @@
-// The game as shipped, each figure beside its floor:
-// - an idle frame in stage 0's room, as a share of the 41.7 ms a frame has at 24 fps;
-// - stage 0 entered again late in the game (scene build, replay of the steps done, start hooks)
-//   against parsing its scene file alone;
-// - a whole play of stage 0 from its script: frame time played over wall time;
+// The game as shipped, each figure beside its floor, for every escape stage:
+// - an idle frame in the stage's first room, as a share of the 41.7 ms a frame has at 24 fps;
+// - the stage entered again late in its play (scene build, replay of the steps done, start
+//   hooks) against parsing its scene file alone;
+// - a whole play of the stage from its script: frame time played over wall time;
 // - a process started headless until the title shows, against starting a process that does nothing.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -28,10 +28,30 @@ using porumea::bench::withGame;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// From the title to stage 0's room.
-constexpr const char* kIntoTheRoom =
-    "wait 3\nexpect scene title\ntap newgame\ntap YES\nwait 1.5\nexpect scene st0\n"
-    "tap btn_op\ntap btn_op\ntap btn_op\nexpect view bg_01\n";
+struct Stage {
+    const char* scene;
+    // From the boot scene into the stage's first room.
+    const char* intoTheRoom;
+    // The whole-stage script is played up to this line's first occurrence, the clear: late in the
+    // stage, with nearly every step done.
+    const char* clearLine;
+};
+
+const Stage kStages[] = {
+    {"st0",
+     "wait 3\nexpect scene title\ntap newgame\ntap YES\nwait 1.5\nexpect scene st0\n"
+     "tap btn_op\ntap btn_op\ntap btn_op\nexpect view bg_01\n",
+     "tap 透明_オールクリアー"},
+    {"st1", "goto st1\nwait 1.5\nexpect view ex_01\n", "tap 透明_オールクリア"},
+    {"st2", "goto st2\nwait 1\nexpect view ex_01\n", "tap 透明_exp_clear"},
+    {"st3", "goto st3\nwait 1\nexpect view ex_01\n", "tap 透明_オールクリア"},
+    {"st4", "goto st4\nwait 1\nexpect view bg13\n", "tap 透明_オールクリアー"},
+    {"st5", "goto st5\nwait 1\nexpect view ex01\n", "tap 透明_オールクリア"},
+};
+
+const Stage& stageOf(const benchmark::State& state) { return kStages[state.range(0)]; }
+
+std::string wholeScript(const Stage& s) { return kRoot + "/tests/play/" + s.scene + "_whole.play"; }
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,20 +60,26 @@ std::string readFile(const std::string& path) {
     return s.str();
 }
 
-// The whole-stage script up to the line before `stopLine`: late in the stage, many steps done.
-std::string wholeStageUpTo(int stopLine) {
-    std::istringstream in(readFile(kRoot + "/tests/play/st0_whole.play"));
+// The whole-stage script up to the line before its clear.
+std::string wholeStageBeforeTheClear(const Stage& s) {
+    std::istringstream in(readFile(wholeScript(s)));
     std::string out, line;
-    for (int n = 1; n < stopLine && std::getline(in, line); ++n) out += line + "\n";
+    while (std::getline(in, line) && line != s.clearLine) out += line + "\n";
     return out;
 }
 
-void BM_Stage0IdleFrame(benchmark::State& state) {
+void stagesAsArguments(benchmark::internal::Benchmark* b) {
+    for (int i = 0; i < static_cast<int>(std::size(kStages)); ++i) b->Arg(i);
+}
+
+void BM_IdleFrame(benchmark::State& state) {
+    const Stage& stage = stageOf(state);
+    state.SetLabel(stage.scene);
     std::string failure;
     size_t nodes = 0;
     double seconds = 0;
     const bool ran = withGame([&](porumea::AppContext& ctx, porumea::script::Runner& runner) {
-        if (!play(runner, kIntoTheRoom, failure)) return;
+        if (!play(runner, stage.intoTheRoom, failure)) return;
         ctx.engine.scenes().forEachNode([&](plat::Node&) { ++nodes; }, true);
         const auto t0 = Clock::now();
         for (auto _ : state) ctx.engine.step();
@@ -69,14 +95,16 @@ void BM_Stage0IdleFrame(benchmark::State& state) {
     // The floor: the whole frame at 24 fps.
     state.counters["share_of_frame_pct"] = perFrame / (1.0 / 24) * 100;
 }
-BENCHMARK(BM_Stage0IdleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrame)->Apply(stagesAsArguments)->Unit(benchmark::kMicrosecond);
 
-void BM_Stage0LoadAgainstParse(benchmark::State& state) {
+void BM_LoadAgainstParse(benchmark::State& state) {
+    const Stage& stage = stageOf(state);
+    state.SetLabel(stage.scene);
     std::string failure;
     double loadSeconds = 0, parseSeconds = 0;
-    const std::string sceneFile = kRoot + "/scenes/st0.scene";
+    const std::string sceneFile = kRoot + "/scenes/" + stage.scene + ".scene";
     const bool ran = withGame([&](porumea::AppContext&, porumea::script::Runner& runner) {
-        if (!play(runner, wholeStageUpTo(1000), failure)) return;
+        if (!play(runner, wholeStageBeforeTheClear(stage), failure)) return;
         for (auto _ : state) {
             const auto t0 = Clock::now();
             if (!play(runner, "reload\n", failure)) break;
@@ -96,7 +124,7 @@ void BM_Stage0LoadAgainstParse(benchmark::State& state) {
     state.counters["parse_ms"] = parseSeconds / n * 1e3;
     state.counters["ratio"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
 }
-BENCHMARK(BM_Stage0LoadAgainstParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAgainstParse)->Apply(stagesAsArguments)->Unit(benchmark::kMillisecond);
 
 // The game's own host, which notes the frame time played when the run ends.
 class TimedHost : public porumea::GameHost {
@@ -108,8 +136,10 @@ private:
     double& played_;
 };
 
-void BM_Stage0WholePlay(benchmark::State& state) {
+void BM_WholePlay(benchmark::State& state) {
     using namespace porumea;
+    const Stage& stage = stageOf(state);
+    state.SetLabel(stage.scene);
     if (bench::Server::instance().port() < 0) {
         state.SkipWithError(bench::Server::instance().error().c_str());
         return;
@@ -120,9 +150,10 @@ void BM_Stage0WholePlay(benchmark::State& state) {
     for (auto _ : state) {
         Options o = bench::runOptions(std::string());
         o.dataDir.reset();  // a script run makes its own fresh folder
-        o.script = kRoot + "/tests/play/st0_whole.play";
+        o.script = wholeScript(stage);
         AppParts parts = productParts();
         parts.makeHost = [&played](AppContext& ctx) { return std::make_unique<TimedHost>(ctx.engine, ctx.dataDir, played); };
+        bench::startsAfresh();
         const auto t0 = Clock::now();
         status = runApp(o, parts, bench::nowhere(), bench::nowhere());
         wall = since(t0);
@@ -134,7 +165,7 @@ void BM_Stage0WholePlay(benchmark::State& state) {
     // The floor is wall time itself: game time over wall time, the higher the better.
     state.counters["game_over_wall"] = wall > 0 ? played / wall : 0;
 }
-BENCHMARK(BM_Stage0WholePlay)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_WholePlay)->Apply(stagesAsArguments)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // Runs a program to its end; its exit status, or -1.
 int spawnAndWait(const std::vector<std::string>& argv) {
@@ -154,8 +185,12 @@ int spawnAndWait(const std::vector<std::string>& argv) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Existing store (0): the data folder a first run left, as a player starts the game every day.
+// Fresh store (1): a script run's own new folder each time.
 void BM_StartToTitleHeadless(benchmark::State& state) {
     using namespace porumea;
+    const bool existing = state.range(0) == 0;
+    state.SetLabel(existing ? "existing store" : "fresh store");
     if (bench::Server::instance().port() < 0) {
         state.SkipWithError(bench::Server::instance().error().c_str());
         return;
@@ -163,8 +198,15 @@ void BM_StartToTitleHeadless(benchmark::State& state) {
     TempDataDir dir;
     const std::string script = dir.path() + "/title.play";
     std::ofstream(script) << "wait 3\nexpect scene title\n";
-    const std::vector<std::string> game = {PORUMEA_BIN, "--headless", "--root", kRoot, "--script", script,
-                                           "--set", "server=" + bench::Server::instance().address()};
+    std::vector<std::string> game = {PORUMEA_BIN, "--headless", "--root", kRoot, "--script", script,
+                                     "--set", "server=" + bench::Server::instance().address()};
+    if (existing) {
+        game.insert(game.end(), {"--data", dir.path() + "/data"});
+        if (spawnAndWait(game) != 0) {
+            state.SkipWithError("the game did not reach the title");
+            return;
+        }
+    }
     const std::vector<std::string> nothing = {"/bin/true"};
     double gameSeconds = 0, floorSeconds = 0;
     for (auto _ : state) {
@@ -181,7 +223,8 @@ void BM_StartToTitleHeadless(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     state.counters["start_to_title_ms"] = gameSeconds / n * 1e3;
     state.counters["empty_process_ms"] = floorSeconds / n * 1e3;
+    state.counters["ratio"] = floorSeconds > 0 ? gameSeconds / floorSeconds : 0;
 }
-BENCHMARK(BM_StartToTitleHeadless)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToTitleHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include "app/game_host.h"
 #include "app/script/runner.h"
 #include "app/script/script.h"
+#include "app/services.h"
+#include "platform/ads/network.h"
 #include "platform/core/log.h"
+#include "platform/core/random.h"
 #include "server/stand_in_server.h"
 
 namespace porumea::bench {
@@ -61,6 +64,13 @@ private:
     std::string error_;
 };
 
+// Class-wide state back at its program-start value, as a new process finds it: a benchmark runs
+// the game many times in one process.
+inline void startsAfresh() {
+    plat::ads::Network::current().reset();
+    resetGameClassState();
+}
+
 // The options of a run against the stand-in server with a fresh data folder.
 inline Options runOptions(const std::string& dataDir) {
     Options o;
@@ -74,12 +84,17 @@ inline Options runOptions(const std::string& dataDir) {
 // game's own host. Returns false when the run could not start.
 inline bool withGame(const std::function<void(AppContext&, script::Runner&)>& body) {
     if (Server::instance().port() < 0) return false;
+    startsAfresh();
     plat::Log::setEcho(false);
     TempDataDir data;
     Options o = runOptions(data.path());
+    // Frames run unpaced, as in a script run: requests are answered by the time they are looked at.
+    o.headless = true;
     AppParts parts = productParts();
     bool ran = false;
     parts.runFrontend = [&](AppContext& ctx) {
+        // The same ads as a script run draws.
+        plat::Random::set(std::make_shared<plat::SeededRandom>(kScriptSeed));
         GameHost host(ctx.engine, ctx.dataDir);
         script::Runner runner(host);
         body(ctx, runner);

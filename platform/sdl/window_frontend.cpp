@@ -112,7 +112,12 @@ void WindowFrontend::draw() {
 void WindowFrontend::paint() {
     if (minimised_) return;
     draw();
+    present();
+}
+
+void WindowFrontend::present() {
     SDL_RenderPresent(renderer_);
+    presents_.fetch_add(1, std::memory_order_relaxed);
 }
 
 bool WindowFrontend::saveShot(const std::string& file, std::string& error) {
@@ -128,7 +133,7 @@ bool WindowFrontend::saveShot(const std::string& file, std::string& error) {
     std::vector<unsigned char> pixels(static_cast<size_t>(canvas.w) * canvas.h * 4);
     const bool read = canvas.w > 0 && canvas.h > 0 &&
                       SDL_RenderReadPixels(renderer_, &canvas, SDL_PIXELFORMAT_ABGR8888, pixels.data(), canvas.w * 4) == 0;
-    SDL_RenderPresent(renderer_);
+    present();
     if (!read) {
         error = std::string("cannot read the window back: ") + SDL_GetError();
         return false;

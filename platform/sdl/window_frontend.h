@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -35,6 +36,8 @@ public:
     std::function<void(bool paused)> onPause;
 
     bool zonesShown() const { return showZones_; }
+    // Frames shown so far (painted and presented); readable from any thread.
+    long long presents() const { return presents_.load(std::memory_order_relaxed); }
 
     // The 640 x 1136 canvas as it is painted now, without the bars, at the window's scale: a PNG.
     bool saveShot(const std::string& file, std::string& error);
@@ -46,6 +49,7 @@ private:
     void handle(const SDL_Event& e);
     void paint();
     void draw();  // paints without showing, so the picture can still be read back
+    void present();
     void setPaused(bool paused);
     void reportScenes();
 
@@ -62,6 +66,7 @@ private:
     bool unfocused_ = false;
     std::vector<std::string> scenes_;
     std::function<void(Engine&)> previousDraw_;
+    std::atomic<long long> presents_{0};
 };
 
 }  // namespace plat::sdl
