@@ -1,13 +1,14 @@
 // The window frontend left alone under a private X server (Xvfb, no GPU): over a 10 s spell on
-// the title and in stage 1's first room, the CPU the game's process and the X server use, as a
-// share of one core, and the frames the window presented. The floor is the spell itself: 10 s
+// the title and in stage 1's first room, the CPU the window's frame loop and the X server use,
+// as a share of one core, and the frames the window presented. The floor is the spell itself: 10 s
 // of one core, and the 240 frames that run in it at 24 fps.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
+#include <pthread.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include <thread>
 
 #include "bench/game_run.h"
+#include "platform/frontend/draw_list.h"
+#include "platform/frontend/repaint.h"
 #include "platform/sdl/window_frontend.h"
 
 extern char** environ;
@@ -80,10 +83,14 @@ private:
     std::string display_;
 };
 
-double processCpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+// The CPU time of the thread that runs the window's frame loop. The process's other threads are
+// the stand-in server's, which polls, and the HTTP client's, which sleeps until a request.
+double threadCpuSeconds(pthread_t thread) {
+    clockid_t clock;
+    if (pthread_getcpuclockid(thread, &clock) != 0) return 0;
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // User and system time of another process, from /proc.
@@ -128,14 +135,15 @@ void BM_WindowIdle(benchmark::State& state) {
         if (!play(runner, screen.reach, failure)) return;
         auto window = plat::sdl::WindowFrontend::open(ctx.engine, porumea::bench::nowhere(), failure);
         if (!window) return;
+        const pthread_t loop = pthread_self();
         for (auto _ : state) {
             std::thread watch([&] {
                 std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
-                const double cpu0 = processCpuSeconds(), x0 = cpuSecondsOf(XServer::instance().pid());
+                const double cpu0 = threadCpuSeconds(loop), x0 = cpuSecondsOf(XServer::instance().pid());
                 const double frames0 = static_cast<double>(ctx.engine.frameCount());
                 const double presents0 = static_cast<double>(window->presents());
                 std::this_thread::sleep_for(std::chrono::duration<double>(kSpellSeconds));
-                cpu = processCpuSeconds() - cpu0;
+                cpu = threadCpuSeconds(loop) - cpu0;
                 xCpu = cpuSecondsOf(XServer::instance().pid()) - x0;
                 frames = static_cast<double>(ctx.engine.frameCount()) - frames0;
                 presents = static_cast<double>(window->presents()) - presents0;
@@ -156,6 +164,35 @@ void BM_WindowIdle(benchmark::State& state) {
     state.counters["frames"] = frames;
     state.counters["presents"] = presents;
 }
+// What an idle frame costs the window beyond the engine's step: finding that nothing it shows
+// changed. Its floor is the 41.7 ms a frame has at 24 fps.
+void BM_UnchangedFrameCheck(benchmark::State& state) {
+    const Screen& screen = kScreens[state.range(0)];
+    state.SetLabel(screen.name);
+    std::string failure;
+    double seconds = 0;
+    size_t items = 0;
+    const bool ran = withGame([&](porumea::AppContext& ctx, porumea::script::Runner& runner) {
+        if (!play(runner, screen.reach, failure)) return;
+        plat::frontend::Repaint repaint;
+        repaint.needed(ctx.engine);
+        items = repaint.shown().size();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (auto _ : state)
+            if (repaint.needed(ctx.engine)) failure = "the screen changed while idle";
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    });
+    if (!ran || !failure.empty()) {
+        state.SkipWithError(ran ? failure.c_str() : "the game did not start");
+        return;
+    }
+    const double perFrame = seconds / static_cast<double>(state.iterations());
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["check_us"] = perFrame * 1e6;
+    state.counters["share_of_frame_pct"] = perFrame / (1.0 / 24) * 100;
+}
+BENCHMARK(BM_UnchangedFrameCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_WindowIdle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/core/fields.h"
@@ -39,7 +40,18 @@ enum ComponentKind : unsigned {
     kKindButton = 1u << 1,
     kKindCanvas = 1u << 2,
     kKindMask = 1u << 3,
+    kKindImage = 1u << 4,
+    kKindText = 1u << 5,
+    kKindParticles = 1u << 6,
+    kKindLook = 1u << 7,
 };
+
+// A class that owns a kind flag names itself as KindOwner; its subclasses are found by a cast.
+template <class T>
+constexpr bool hasOwnKind() {
+    if constexpr (requires { typename T::KindOwner; }) return std::is_same_v<typename T::KindOwner, T>;
+    else return false;
+}
 
 class Component : public Object {
 public:
@@ -70,6 +82,17 @@ public:
     template <class T>
     T* getComponent() const;
 
+    // This component as a T, or null: by its kind flag where T owns one, else by a cast.
+    template <class T>
+    const T* as() const {
+        if constexpr (hasOwnKind<T>()) return (kinds_ & T::kKind) ? static_cast<const T*>(this) : nullptr;
+        else return dynamic_cast<const T*>(this);
+    }
+    template <class T>
+    T* as() {
+        return const_cast<T*>(std::as_const(*this).template as<T>());
+    }
+
 protected:
     void addKind(unsigned kind) { kinds_ |= kind; }
 
@@ -86,20 +109,16 @@ private:
     bool plainUpdate_ = false;     // update() was found to be the one above
 };
 
-// A class that owns a kind flag names itself as KindOwner; its subclasses are found by a cast.
-template <class T>
-constexpr bool hasOwnKind() {
-    if constexpr (requires { typename T::KindOwner; }) return std::is_same_v<typename T::KindOwner, T>;
-    else return false;
-}
-
 class Node : public Object {
 public:
     explicit Node(std::string name) : name_(std::move(name)) {}
     ~Node() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n) {
+        name_ = std::move(n);
+        treeChanged();
+    }
 
     Node* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
@@ -115,8 +134,8 @@ public:
     // Active and in a loaded scene: what the frame loop starts and updates.
     bool live() const;
 
-    // Changes whenever any node gains or loses a child or a component, anywhere, so walks
-    // over the tree can be remembered until it next changes.
+    // Changes whenever any node gains or loses a child or a component, or is renamed, anywhere,
+    // so walks over the tree can be remembered until it next changes.
     static unsigned long long treeVersion() { return treeVersion_; }
     static void treeChanged() { ++treeVersion_; }
     void setActive(bool on);
@@ -143,26 +162,16 @@ public:
 
     template <class T>
     T* getComponent() const {
-        if constexpr (hasOwnKind<T>()) {
-            for (const auto& c : components_)
-                if (c->kinds_ & T::kKind) return static_cast<T*>(c.get());
-        } else {
-            for (const auto& c : components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        }
+        for (const auto& c : components_)
+            if (auto* t = c->template as<T>()) return t;
         return nullptr;
     }
     // Over this node and its descendants that are active (an inactive sub-tree is skipped).
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !active_) return;
-        for (const auto& c : components_) {
-            if constexpr (hasOwnKind<T>()) {
-                if (c->kinds_ & T::kKind) out.push_back(static_cast<T*>(c.get()));
-            } else if (auto* t = dynamic_cast<T*>(c.get())) {
-                out.push_back(t);
-            }
-        }
+        for (const auto& c : components_)
+            if (auto* t = c->template as<T>()) out.push_back(t);
         for (const auto& ch : children_) ch->getComponentsInChildren(out, includeInactive);
     }
     template <class T>

@@ -34,15 +34,21 @@ public:
     // The art file for a path, when one exists.
     std::optional<std::string> artFile(std::string_view path) const;
     // What a picture shows, for frontends that have no art for it; scene data's look lines set it.
-    void setLook(std::string path, Appearance look) { looks_[std::move(path)] = std::move(look); }
+    void setLook(std::string path, Appearance look) {
+        looks_[std::move(path)] = std::move(look);
+        ++looksVersion_;
+    }
     const Appearance* look(std::string_view path) const {
         auto it = looks_.find(path);
         return it == looks_.end() ? nullptr : &it->second;
     }
+    // Changes whenever a look is set or forgotten.
+    unsigned long long looksVersion() const { return looksVersion_; }
     // Forgets the known paths, their looks and what the assets folder held.
     void clear() {
         known_.clear();
         looks_.clear();
+        ++looksVersion_;
         files_.reset();
     }
 
@@ -52,6 +58,7 @@ private:
     std::string assetsDir_ = "assets";
     std::set<std::string, std::less<>> known_;
     std::map<std::string, Appearance, std::less<>> looks_;
+    unsigned long long looksVersion_ = 0;
     // The art of every picture path below the assets folder: its ".png" file, else its ".jpg"
     // file, else the file of the bare path.
     mutable std::optional<std::map<std::string, std::string, std::less<>>> files_;

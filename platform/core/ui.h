@@ -24,12 +24,18 @@ public:
 
 class Image : public Graphic {
 public:
+    using KindOwner = Image;
+    static constexpr unsigned kKind = kKindImage;
+    Image() { addKind(kKind); }
     std::optional<Sprite> sprite;
     void configure(Fields& f) override;
 };
 
 class Text : public Graphic {
 public:
+    using KindOwner = Text;
+    static constexpr unsigned kKind = kKindText;
+    Text() { addKind(kKind); }
     std::string text;
     int fontSize = 28;
     void configure(Fields& f) override;
@@ -55,6 +61,9 @@ private:
 // How a thing looks to a player where there is no art: caption, icon, mark, colour.
 class Look : public Component {
 public:
+    using KindOwner = Look;
+    static constexpr unsigned kKind = kKindLook;
+    Look() { addKind(kKind); }
     Appearance appearance;
     void configure(Fields& f) override { appearance = readAppearance(f); }
 };

@@ -31,7 +31,7 @@ void addGraphics(const Node& n, const std::optional<ScreenRect>& clip, std::vect
     bool lookPlaced = false;
     const bool tappable = n.getComponent<Button>() != nullptr;
     for (const auto& c : n.components()) {
-        auto* g = dynamic_cast<const Graphic*>(c.get());
+        auto* g = c->as<Graphic>();
         if (!g || !g->enabled()) continue;
         DrawItem item;
         item.rect = toScreenRect(n.worldBox());
@@ -40,7 +40,7 @@ void addGraphics(const Node& n, const std::optional<ScreenRect>& clip, std::vect
         item.tappable = tappable;
         item.clip = clip;
         Appearance look;
-        if (!lookPlaced && dynamic_cast<const Image*>(g)) {
+        if (!lookPlaced && g->as<Image>()) {
             look = appearanceOf(n);
             lookPlaced = true;
             item.icon = look.icon;
@@ -53,12 +53,12 @@ void addGraphics(const Node& n, const std::optional<ScreenRect>& clip, std::vect
             out.push_back(std::move(item));
             continue;
         }
-        if (auto* text = dynamic_cast<const Text*>(g)) {
+        if (auto* text = g->as<Text>()) {
             if (text->text.empty()) continue;
             item.kind = DrawItem::Label;
             item.text = text->text;
             item.fontSize = text->fontSize;
-        } else if (auto* image = dynamic_cast<const Image*>(g); image && image->sprite) {
+        } else if (auto* image = g->as<Image>(); image && image->sprite) {
             item.path = image->sprite->path;
             if (auto file = Resources::current().artFile(item.path)) {
                 item.kind = DrawItem::Picture;
@@ -115,7 +115,7 @@ void addParticles(Engine& engine, std::vector<DrawItem>& out) {
         [&](Node& n) {
             if (!n.activeInHierarchy()) return;
             for (const auto& c : n.components()) {
-                auto* burst = dynamic_cast<const ParticleBurst*>(c.get());
+                auto* burst = c->as<ParticleBurst>();
                 if (!burst || !burst->enabled()) continue;
                 for (const auto& p : burst->particles()) {
                     const ScreenPoint at = Engine::toScreen(p.position.x, p.position.y);

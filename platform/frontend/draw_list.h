@@ -16,6 +16,7 @@ struct ScreenRect {
     bool intersectsScreen() const { return x < 640 && y < 1136 && x + w > 0 && y + h > 0; }
     float cx() const { return x + w / 2; }
     float cy() const { return y + h / 2; }
+    bool operator==(const ScreenRect&) const = default;
 };
 
 ScreenRect toScreenRect(const Box& worldBox);
@@ -45,6 +46,7 @@ struct DrawItem {
     bool tappable = false;  // its node has a button: the zone view outlines it with its name
     std::optional<ScreenRect> clip;  // drawn only inside this (a masking ancestor's rect)
     const Node* node = nullptr;
+    bool operator==(const DrawItem&) const = default;
 };
 
 // Everything the engine shows now: canvases by sorting order (equal orders in scene order), each

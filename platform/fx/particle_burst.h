@@ -32,6 +32,9 @@ struct Particle {
 // frontends to draw and drops each one once its lifetime has passed.
 class ParticleBurst : public Component {
 public:
+    using KindOwner = ParticleBurst;
+    static constexpr unsigned kKind = kKindParticles;
+    ParticleBurst() { addKind(kKind); }
     Vec3 position;
     float lifetime = 0.5f;
     float size = 32;

@@ -12,6 +12,7 @@
 #include "platform/frontend/draw_list.h"
 #include "platform/frontend/frame_pacer.h"
 #include "platform/frontend/letterbox.h"
+#include "platform/frontend/repaint.h"
 #include "platform/frontend/screen_summary.h"
 #include "platform/sdl/font_finder.h"
 #include "platform/sdl/painter.h"
@@ -105,12 +106,14 @@ WindowFrontend::~WindowFrontend() {
 void WindowFrontend::draw() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    painter_->paint(frontend::collectDrawList(engine_), frontend::Letterbox::fit(w, h), showZones_);
+    painter_->paint(repaint_.shown(), frontend::Letterbox::fit(w, h), showZones_);
     texts_->endFrame();
 }
 
 void WindowFrontend::paint() {
     if (minimised_) return;
+    // A frame that changed nothing on the screen is neither painted nor presented.
+    if (!repaint_.needed(engine_)) return;
     draw();
     present();
 }
@@ -121,6 +124,7 @@ void WindowFrontend::present() {
 }
 
 bool WindowFrontend::saveShot(const std::string& file, std::string& error) {
+    repaint_.needed(engine_);
     draw();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -204,7 +208,12 @@ void WindowFrontend::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     minimised_ = false;
+                    repaint_.lost();
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    repaint_.lost();
+                    return;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     unfocused_ = true;
                     break;
@@ -229,7 +238,10 @@ void WindowFrontend::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) showZones_ = !showZones_;
+            if (e.key.keysym.sym == SDLK_F1 && !e.key.repeat) {
+                showZones_ = !showZones_;
+                repaint_.lost();
+            }
             break;
         default:
             break;

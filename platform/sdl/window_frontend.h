@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/screenshots.h"
+#include "platform/frontend/repaint.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,7 +23,8 @@ class Painter;
 // The game in a window: every canvas painted at the 640 x 1136 reference size, scaled to the
 // window with bars where it does not fit; a mouse click is a tap at that point; F1 shows the tap
 // zones. Minimising the window or leaving it pauses the app, coming back resumes it. Frames are
-// paced to the wall clock; frame time stays fixed-step.
+// paced to the wall clock; frame time stays fixed-step. A frame is painted and presented only
+// when it changed what the window shows; in between the window sleeps in its event wait.
 class WindowFrontend {
 public:
     // Null, with the reason in `error`, when no window can be opened (no display).
@@ -67,6 +69,7 @@ private:
     std::vector<std::string> scenes_;
     std::function<void(Engine&)> previousDraw_;
     std::atomic<long long> presents_{0};
+    frontend::Repaint repaint_;
 };
 
 }  // namespace plat::sdl
