@@ -45,10 +45,13 @@ int runScript(script::ScriptHost& host, const std::string& file, int earlierFail
     }
     script::Runner runner(host);
     const int failed = runner.run(parsed.commands, out);
+    // A scene file that did not parse when the run loaded it fails the run, whatever the lines say.
+    const auto& broken = host.engine().scenes().loadErrors();
+    for (const auto& e : broken) out << e << "\n";
     const size_t lines = parsed.commands.size();
     if (failed == 0) out << file << ": all " << lines << " lines held" << std::endl;
     else out << file << ": " << failed << " of " << lines << " lines failed" << std::endl;
-    return failed == 0 && earlierFailures == 0 ? 0 : 1;
+    return failed == 0 && earlierFailures == 0 && broken.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -115,9 +118,10 @@ int runApp(const Options& o, const AppParts& parts, std::ostream& out, std::ostr
     plat::Resources::current().setAssetsDir(assets);
     std::vector<std::string> sceneDirs = o.sceneDirs;
     if (sceneDirs.empty()) sceneDirs.push_back(root + "/scenes");
+    // A scene file is read whole only when its scene is first loaded.
     int sceneErrors = 0;
     for (const auto& dir : sceneDirs) {
-        for (const auto& e : engine.scenes().addSceneDir(dir)) {
+        for (const auto& e : engine.scenes().indexSceneDir(dir)) {
             (scripted ? out : err) << e << "\n";
             ++sceneErrors;
         }

@@ -70,7 +70,7 @@ void SceneManager::unloadAll() {
     starts_.clear();
 }
 
-std::vector<std::string> SceneManager::registerDesc(std::shared_ptr<SceneDesc> d) {
+std::vector<std::string> SceneManager::registerDesc(std::shared_ptr<SceneDesc> d, bool parsed) {
     std::string shortName = shortSceneName(d->path);
     auto known = shortToPath_.find(shortName);
     if (known != shortToPath_.end() && known->second != d->path)
@@ -82,33 +82,67 @@ std::vector<std::string> SceneManager::registerDesc(std::shared_ptr<SceneDesc> d
         byBuild_.insert_or_assign(*d->build, d->path);
     }
     shortToPath_.insert_or_assign(shortName, d->path);
-    const std::string path = d->path;
-    byPath_.insert_or_assign(path, Entry{std::move(d)});
+    Entry e{d->file, d->path, d->build, parsed ? d : nullptr};
+    byPath_.insert_or_assign(e.path, std::move(e));
     return {};
 }
 
 std::vector<std::string> SceneManager::addSceneText(const std::string& text, const std::string& file) {
     auto r = parseSceneText(text, file);
     if (!r.scene) return r.errors;
-    return registerDesc(r.scene);
+    return registerDesc(r.scene, true);
 }
 
-std::vector<std::string> SceneManager::addSceneDir(const std::string& dir) {
-    std::vector<std::string> errors;
+namespace {
+
+// Every *.scene file below dir, in order.
+std::vector<std::string> sceneFilesIn(const std::string& dir, std::vector<std::string>& errors) {
     std::error_code ec;
-    std::vector<std::filesystem::path> files;
+    std::vector<std::string> files;
     for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file() && it->path().extension() == ".scene") files.push_back(it->path());
+        if (it->is_regular_file() && it->path().extension() == ".scene") files.push_back(it->path().string());
     }
     if (ec) errors.push_back(dir + ":0: cannot read the scene folder");
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        auto r = parseSceneFile(f.string());
-        auto e = r.scene ? registerDesc(r.scene) : r.errors;
+    return files;
+}
+
+}  // namespace
+
+std::vector<std::string> SceneManager::addSceneDir(const std::string& dir) {
+    std::vector<std::string> errors;
+    for (const auto& f : sceneFilesIn(dir, errors)) {
+        auto r = parseSceneFile(f);
+        auto e = r.scene ? registerDesc(r.scene, true) : r.errors;
         errors.insert(errors.end(), e.begin(), e.end());
     }
     return errors;
+}
+
+std::vector<std::string> SceneManager::indexSceneDir(const std::string& dir) {
+    std::vector<std::string> errors;
+    for (const auto& f : sceneFilesIn(dir, errors)) {
+        auto r = parseSceneHeader(f);
+        auto e = r.scene ? registerDesc(r.scene, false) : r.errors;
+        errors.insert(errors.end(), e.begin(), e.end());
+    }
+    return errors;
+}
+
+const SceneDesc* SceneManager::parsed(const Entry& e) {
+    if (!e.desc && !e.failed) {
+        auto r = parseSceneFile(e.file);
+        // The file was read for its name at start; it must still be that scene.
+        if (r.scene && r.scene->path != e.path)
+            r = {nullptr, {e.file + ":1: the file is now the scene '" + r.scene->path + "', no longer '" + e.path + "'"}};
+        e.desc = r.scene;
+        e.failed = !r.scene;
+        loadErrors_.insert(loadErrors_.end(), r.errors.begin(), r.errors.end());
+        for (const auto& error : r.errors) Log::error(error);
+    }
+    if (!e.desc) Log::error("scene not loaded: " + e.path);
+    return e.desc.get();
 }
 
 const SceneManager::Entry* SceneManager::entry(std::string_view nameOrPath) const {
@@ -145,10 +179,10 @@ bool SceneManager::requestLoad(std::string_view nameOrPath, bool additive) {
     // component of a scene that asks for a scene as it wakes would add one copy each, and a
     // scene that is asked for by its own copies would multiply with every frame.
     for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
-        if (it->kind == Pending::Load && it->path == e->desc->path && it->additive == additive) return true;
-        if (it->path == e->desc->path || (it->kind == Pending::Load && !it->additive)) break;
+        if (it->kind == Pending::Load && it->path == e->path && it->additive == additive) return true;
+        if (it->path == e->path || (it->kind == Pending::Load && !it->additive)) break;
     }
-    pending_.push_back({Pending::Load, e->desc->path, additive});
+    pending_.push_back({Pending::Load, e->path, additive});
     return true;
 }
 
@@ -181,7 +215,7 @@ Scene* SceneManager::loaded(std::string_view nameOrPath) const {
     const Entry* e = entry(nameOrPath);
     for (const auto& s : scenes_) {
         if (s->persistent_) continue;
-        if (e ? s->path_ == e->desc->path : s->path_ == nameOrPath) return s.get();
+        if (e ? s->path_ == e->path : s->path_ == nameOrPath) return s.get();
     }
     return nullptr;
 }
@@ -381,13 +415,15 @@ Scene* SceneManager::loadNow(std::string_view nameOrPath, bool additive) {
         Log::error("scene not found: " + std::string(nameOrPath));
         return nullptr;
     }
+    const SceneDesc* d = parsed(*e);
+    if (!d) return nullptr;
     if (!additive) {
         std::vector<Scene*> old;
         for (auto& s : scenes_)
             if (!s->persistent_) old.push_back(s.get());
         for (Scene* s : old) destroyScene(s);
     }
-    return instantiate(*e->desc);
+    return instantiate(*d);
 }
 
 void SceneManager::applyPending() {

@@ -48,9 +48,15 @@ public:
     SceneManager();
     ~SceneManager();
 
-    // Indexes every *.scene file below dir; returns the parse errors (file:line: message).
+    // Parses every *.scene file below dir; returns the parse errors (file:line: message).
     std::vector<std::string> addSceneDir(const std::string& dir);
+    // Knows every *.scene file below dir by its "scene" line, and parses a file only when its
+    // scene is first loaded, keeping what it parsed. Returns the errors of the "scene" lines;
+    // a file whose nodes do not parse is reported when its scene is loaded.
+    std::vector<std::string> indexSceneDir(const std::string& dir);
     std::vector<std::string> addSceneText(const std::string& text, const std::string& file);
+    // The errors of every file that did not parse when its scene was loaded, in the order met.
+    const std::vector<std::string>& loadErrors() const { return loadErrors_; }
     bool knows(std::string_view nameOrPath) const;
     std::vector<std::string> knownScenes() const;
     std::optional<std::string> nameOfBuild(int build) const;
@@ -96,7 +102,12 @@ public:
 private:
     friend class Engine;
     struct Entry {
-        std::shared_ptr<SceneDesc> desc;
+        std::string file;
+        std::string path;
+        std::optional<int> build;
+        // Parsed at the first load; null before, and after a parse that failed.
+        mutable std::shared_ptr<SceneDesc> desc;
+        mutable bool failed = false;
     };
     struct Pending {
         enum Kind { Load, Unload } kind;
@@ -104,7 +115,9 @@ private:
         bool additive;
     };
     const Entry* entry(std::string_view nameOrPath) const;
-    std::vector<std::string> registerDesc(std::shared_ptr<SceneDesc> d);
+    // The entry's scene, parsed now if it was not yet; null, the errors logged, when it does not parse.
+    const SceneDesc* parsed(const Entry& e);
+    std::vector<std::string> registerDesc(std::shared_ptr<SceneDesc> d, bool parsed);
     Scene* instantiate(const SceneDesc& d);
     void layout(Scene& s, const SceneDesc& d);
     void destroyScene(Scene* s);
@@ -118,6 +131,7 @@ private:
     std::vector<Weak<Node>> destroy_;
     // Woken and not started yet, in the order they woke: the engine starts them at its next frame.
     std::vector<Weak<Component>> starts_;
+    std::vector<std::string> loadErrors_;
     void makePersistentScene();
 };
 

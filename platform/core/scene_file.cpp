@@ -75,6 +75,60 @@ struct Parser {
         }
         return true;
     }
+
+    // The words of a line and its indent; false for a blank line, a comment, or a line that is
+    // wrong in itself (reported).
+    bool statement(std::string& raw, int lineNo, std::vector<std::string>& w, int& ind) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        size_t indent = 0;
+        while (indent < raw.size() && raw[indent] == ' ') ++indent;
+        if (indent < raw.size() && raw[indent] == '\t') {
+            err(lineNo, "tabs are not allowed for indentation");
+            return false;
+        }
+        if (indent >= raw.size() || raw[indent] == '#') return false;
+        std::string error;
+        if (!splitWords(raw, w, error)) {
+            err(lineNo, error);
+            return false;
+        }
+        if (w.empty()) return false;
+        if (indent % 2 != 0) {
+            err(lineNo, "indentation must be a multiple of two spaces");
+            return false;
+        }
+        ind = static_cast<int>(indent);
+        return true;
+    }
+
+    // The "scene PATH build=N layout=x,y,w,h" line.
+    void header(const std::vector<std::string>& w, int lineNo, SceneDesc& scene) {
+        if (w.size() < 2 || w[1].empty()) {
+            err(lineNo, "'scene' needs the scene's path");
+            return;
+        }
+        scene.path = w[1];
+        for (size_t i = 2; i < w.size(); ++i) {
+            auto eq = w[i].find('=');
+            std::string k = w[i].substr(0, eq), v = eq == std::string::npos ? "" : w[i].substr(eq + 1);
+            if (k == "build") {
+                int b = 0;
+                auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), b);
+                if (ec != std::errc() || ptr != v.data() + v.size() || b < 0) err(lineNo, "build must be a whole number");
+                else scene.build = b;
+            } else if (k == "layout") {
+                float f[4];
+                std::istringstream ls(v);
+                std::string part;
+                int n = 0;
+                while (n < 4 && std::getline(ls, part, ',') && toFloat(part, f[n])) ++n;
+                if (n != 4 || std::getline(ls, part, ',')) err(lineNo, "layout must be x,y,w,h");
+                else scene.layout = {f[0], f[1], f[2], f[3]};
+            } else {
+                err(lineNo, "unknown scene attribute '" + k + "'");
+            }
+        }
+    }
 };
 
 }  // namespace
@@ -90,59 +144,18 @@ ParseResult parseSceneText(const std::string& text, const std::string& file) {
     std::string raw;
     int lineNo = 0;
     bool haveHeader = false;
+    std::vector<std::string> w;
     while (std::getline(in, raw)) {
         ++lineNo;
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        size_t indent = 0;
-        while (indent < raw.size() && raw[indent] == ' ') ++indent;
-        if (indent < raw.size() && raw[indent] == '\t') {
-            p.err(lineNo, "tabs are not allowed for indentation");
-            continue;
-        }
-        if (indent >= raw.size() || raw[indent] == '#') continue;
-        std::vector<std::string> w;
-        std::string error;
-        if (!splitWords(raw, w, error)) {
-            p.err(lineNo, error);
-            continue;
-        }
-        if (w.empty()) continue;
-        if (indent % 2 != 0) {
-            p.err(lineNo, "indentation must be a multiple of two spaces");
-            continue;
-        }
-        const int ind = static_cast<int>(indent);
+        int ind = 0;
+        if (!p.statement(raw, lineNo, w, ind)) continue;
         if (w[0] == "scene") {
             if (haveHeader || ind != 0) {
                 p.err(lineNo, "'scene' must be the first statement, once, unindented");
                 continue;
             }
             haveHeader = true;
-            if (w.size() < 2 || w[1].empty()) {
-                p.err(lineNo, "'scene' needs the scene's path");
-                continue;
-            }
-            scene->path = w[1];
-            for (size_t i = 2; i < w.size(); ++i) {
-                auto eq = w[i].find('=');
-                std::string k = w[i].substr(0, eq), v = eq == std::string::npos ? "" : w[i].substr(eq + 1);
-                if (k == "build") {
-                    int b = 0;
-                    auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), b);
-                    if (ec != std::errc() || ptr != v.data() + v.size() || b < 0) p.err(lineNo, "build must be a whole number");
-                    else scene->build = b;
-                } else if (k == "layout") {
-                    float f[4];
-                    std::istringstream ls(v);
-                    std::string part;
-                    int n = 0;
-                    while (n < 4 && std::getline(ls, part, ',') && toFloat(part, f[n])) ++n;
-                    if (n != 4 || std::getline(ls, part, ',')) p.err(lineNo, "layout must be x,y,w,h");
-                    else scene->layout = {f[0], f[1], f[2], f[3]};
-                } else {
-                    p.err(lineNo, "unknown scene attribute '" + k + "'");
-                }
-            }
+            p.header(w, lineNo, *scene);
             continue;
         }
         if (!haveHeader) {
@@ -244,6 +257,31 @@ ParseResult parseSceneText(const std::string& text, const std::string& file) {
         if (ok) owner.components.push_back(std::move(c));
     }
     if (!haveHeader) p.err(lineNo ? lineNo : 1, "the file must begin with 'scene PATH'");
+    ParseResult r;
+    r.errors = std::move(p.errors);
+    if (r.errors.empty()) r.scene = scene;
+    return r;
+}
+
+ParseResult parseSceneHeader(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return ParseResult{nullptr, {file + ":0: cannot open the file"}};
+    Parser p{file, {}};
+    auto scene = std::make_shared<SceneDesc>();
+    scene->file = file;
+    std::string raw;
+    std::vector<std::string> w;
+    int lineNo = 0;
+    bool found = false;
+    while (!found && std::getline(in, raw)) {
+        int ind = 0;
+        if (!p.statement(raw, ++lineNo, w, ind)) continue;
+        found = true;
+        if (w[0] != "scene") p.err(lineNo, "the file must begin with 'scene PATH'");
+        else if (ind != 0) p.err(lineNo, "'scene' must be the first statement, once, unindented");
+        else p.header(w, lineNo, *scene);
+    }
+    if (!found) p.err(lineNo ? lineNo : 1, "the file must begin with 'scene PATH'");
     ParseResult r;
     r.errors = std::move(p.errors);
     if (r.errors.empty()) r.scene = scene;

@@ -82,6 +82,9 @@ struct ParseResult {
 
 ParseResult parseSceneText(const std::string& text, const std::string& file);
 ParseResult parseSceneFile(const std::string& file);
+// The file's "scene" line alone: its path, build number and layout, without its nodes or looks;
+// the errors of the lines up to it.
+ParseResult parseSceneHeader(const std::string& file);
 
 // Splits a line into words, honouring double quotes (which may start after "key=").
 bool splitWords(const std::string& line, std::vector<std::string>& out, std::string& error);

@@ -272,5 +272,78 @@ TEST_F(SceneRegistry, ReadsEverySceneFileOfAFolder) {
     EXPECT_THAT(local.addSceneDir(dir.string()), ElementsAre(dir.string() + ":0: cannot read the scene folder"));
 }
 
+// A folder of scene files of its own, removed with the test.
+class SceneFolder : public SceneRegistry {
+protected:
+    SceneFolder() : dir(std::filesystem::temp_directory_path() / ("plat_core_index_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir);
+    }
+    ~SceneFolder() override { std::filesystem::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+    std::string file(const std::string& name) const { return (dir / name).string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(SceneFolder, AFileIsKnownByItsSceneLineAndParsedAtItsFirstLoadOnly) {
+    write("a.scene", "# the room\nscene Folder/alpha build=4\nnode before\n");
+    plat::SceneManager local;
+    EXPECT_THAT(local.indexSceneDir(dir.string()), IsEmpty());
+    EXPECT_TRUE(local.knows("alpha"));
+    EXPECT_EQ(local.nameOfBuild(4), "Folder/alpha");
+    // Read at the first load, not when the folder was indexed...
+    write("a.scene", "scene Folder/alpha build=4\nnode first\n");
+    plat::Scene* s = local.loadNow("alpha", false);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(s->findRoot("first"), nullptr);
+    // ...and kept: a later load builds what that one parsed.
+    write("a.scene", "scene Folder/alpha build=4\nnode second\n");
+    s = local.loadNow("alpha", false);
+    ASSERT_NE(s, nullptr);
+    EXPECT_NE(s->findRoot("first"), nullptr);
+    EXPECT_THAT(local.loadErrors(), IsEmpty());
+}
+
+TEST_F(SceneFolder, AFileWhoseNodesDoNotParseIsReportedWhenItsSceneLoads) {
+    write("good.scene", "scene Folder/good\nnode g\n");
+    write("bad.scene", "scene Folder/bad\nnode y\n  rect 1\n");
+    plat::SceneManager local;
+    EXPECT_THAT(local.indexSceneDir(dir.string()), IsEmpty());
+    ASSERT_NE(local.loadNow("good", false), nullptr);
+    EXPECT_EQ(local.loadNow("bad", false), nullptr);
+    EXPECT_THAT(logErrors(), ElementsAre(file("bad.scene") + ":3: rect takes x y w h, or stretch",
+                                         "scene not loaded: Folder/bad"));
+    // Nothing was unloaded for it.
+    EXPECT_TRUE(local.isLoaded("good"));
+    EXPECT_THAT(local.loadErrors(), ElementsAre(file("bad.scene") + ":3: rect takes x y w h, or stretch"));
+    // Asked for again, it says so again without reading the file twice.
+    EXPECT_EQ(local.loadNow("bad", true), nullptr);
+    EXPECT_THAT(local.loadErrors(), ElementsAre(file("bad.scene") + ":3: rect takes x y w h, or stretch"));
+    EXPECT_EQ(logErrors().back(), "scene not loaded: Folder/bad");
+}
+
+TEST_F(SceneFolder, ErrorsUpToTheSceneLineAreReportedWhenTheFolderIsIndexed) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"node first\nscene Folder/late\n", ":1: the file must begin with 'scene PATH'"},
+        {"# only a comment\n", ":1: the file must begin with 'scene PATH'"},
+        {"scene\n", ":1: 'scene' needs the scene's path"},
+        {"\n  scene Folder/indented\n", ":2: 'scene' must be the first statement, once, unindented"},
+        {"scene Folder/x build=one\n", ":1: build must be a whole number"},
+        {"scene Folder/x\tlayout=1,2\n", ":1: layout must be x,y,w,h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        write("x.scene", c.text);
+        plat::SceneManager local;
+        EXPECT_THAT(local.indexSceneDir(dir.string()), ElementsAre(file("x.scene") + c.error));
+        EXPECT_THAT(local.knownScenes(), IsEmpty());
+    }
+}
+
 }  // namespace
 }  // namespace coretest

@@ -224,11 +224,17 @@ TEST_F(AppRun, AFolderAnotherGameIsUsingStopsTheRunAtOnceWithOneLine) {
     EXPECT_EQ(run({"--data", data, "--script", (root / "ok.play").string()}), 0) << err.str();
 }
 
+// A scene file is read whole when its scene is first loaded; its "scene" line at start.
 TEST_F(AppRun, SceneFileErrorsFailAScriptRun) {
     write("scenes/broken.scene", "scene Game/Scene/broken\nnode A\n  rect 1 2\n");
-    write("ok.play", "frames 1\n");
+    write("ok.play", "frames 1\ngoto broken\n");
     EXPECT_EQ(run({"--script", (root / "ok.play").string()}), 1);
     EXPECT_THAT(out.str(), HasSubstr("broken.scene:3: rect takes x y w h, or stretch"));
+
+    write("scenes/nameless.scene", "node A\n");
+    write("ok.play", "frames 1\n");
+    EXPECT_EQ(run({"--script", (root / "ok.play").string()}), 1);
+    EXPECT_THAT(out.str(), HasSubstr("nameless.scene:1: the file must begin with 'scene PATH'"));
 }
 
 TEST_F(AppRun, HeadlessWithoutAScriptPlaysTheBootSceneForABoundedTime) {
