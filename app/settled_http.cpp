@@ -1,7 +1,6 @@
 #include "app/settled_http.h"
 
 #include <chrono>
-#include <thread>
 
 #include "platform/core/engine.h"
 
@@ -28,8 +27,9 @@ protected:
         if (finished()) return;
         if (!inner_->done()) {
             if (!mustWait()) return;
-            // The inner client ends every request within its own time-out.
-            while (!inner_->done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // The inner client ends every request within its own time-out; a request that
+            // finishes only when polled is polled again each millisecond.
+            while (!inner_->done()) inner_->waitFor(std::chrono::milliseconds(1));
         }
         plat::HttpResult r = inner_->ok() ? plat::HttpResult::response(inner_->status(), inner_->body())
                                           : plat::HttpResult::failure(inner_->error(), inner_->status());

@@ -68,8 +68,17 @@ bool HttpRequest::finish(HttpResult result) {
     int expected = kRunning;
     if (!state_.compare_exchange_strong(expected, kPublishing, std::memory_order_acq_rel)) return false;
     result_ = std::move(result);
-    state_.store(kDone, std::memory_order_release);
+    {
+        std::lock_guard lock(waitMutex_);
+        state_.store(kDone, std::memory_order_release);
+    }
+    finishedSignal_.notify_all();
     return true;
+}
+
+bool HttpRequest::waitFor(std::chrono::microseconds limit) const {
+    std::unique_lock lock(waitMutex_);
+    return finishedSignal_.wait_for(lock, limit, [this] { return finished(); });
 }
 
 }  // namespace plat

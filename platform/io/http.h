@@ -1,6 +1,9 @@
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace plat {
@@ -38,6 +41,9 @@ public:
     bool timedOut() const;
     // Ends the request at once with the error "cancelled"; nothing when it has finished.
     void cancel();
+    // Blocks until the request has finished or `limit` has passed; true when it has finished.
+    // Polls nothing: a request that finishes only when polled finishes in done().
+    bool waitFor(std::chrono::microseconds limit) const;
 
 protected:
     // Publishes the result; the first caller wins, later ones get false.
@@ -55,6 +61,8 @@ private:
     std::string url_;
     std::atomic<int> state_{kRunning};
     HttpResult result_;
+    mutable std::mutex waitMutex_;
+    mutable std::condition_variable finishedSignal_;
 };
 
 // HTTP GET only: the game reads documents and sends reports in query strings.

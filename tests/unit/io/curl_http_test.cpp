@@ -235,6 +235,21 @@ TEST_F(CurlHttpTest, DestroyingTheClientCancelsWhatRuns) {
     requests.front()->cancel();  // the client is gone; nothing to wake
 }
 
+// A caller that cannot go on without the answer sleeps until it arrives, woken by the client.
+TEST_F(CurlHttpTest, AWaiterIsWokenWhenTheAnswerArrives) {
+    RawSocket silent(true);
+    CurlHttp http;
+    auto hanging = http.get("http://127.0.0.1:" + std::to_string(silent.port()) + "/ok");
+    EXPECT_FALSE(hanging->waitFor(20ms));
+    hanging->cancel();
+    EXPECT_TRUE(hanging->waitFor(0ms));
+
+    auto r = http.get(url("/ok"));
+    ASSERT_TRUE(r->waitFor(10s));
+    EXPECT_TRUE(r->done());
+    EXPECT_EQ(r->body(), "hello");
+}
+
 TEST_F(CurlHttpTest, ManyRequestsRunTogether) {
     CurlHttp http;
     std::vector<std::shared_ptr<HttpRequest>> requests;
