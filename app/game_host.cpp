@@ -78,14 +78,20 @@ Answer<bool> GameHost::visibleFlag(const std::string& name) {
 }
 
 Answer<bool> GameHost::viewShown(const std::string& name) {
-    std::vector<com::quorbel::adv::GameViews*> sets;
-    engine().scenes().forEachNode(
-        [&](plat::Node& n) {
-            if (auto* v = n.getComponent<com::quorbel::adv::GameViews>()) sets.push_back(v);
-        },
-        false);
+    // The view sets are gathered again only when a component or node was added or removed.
+    if (viewSetsVersion_ != plat::Node::treeVersion()) {
+        viewSets_.clear();
+        engine().scenes().forEachNode(
+            [&](plat::Node& n) {
+                if (auto* v = n.getComponent<com::quorbel::adv::GameViews>()) viewSets_.emplace_back(v);
+            },
+            true);
+        viewSetsVersion_ = plat::Node::treeVersion();
+    }
     bool known = false;
-    for (auto* set : sets) {
+    for (const auto& weak : viewSets_) {
+        auto* set = weak.get();
+        if (!set || !set->node().activeInHierarchy()) continue;
         if (auto* front = dynamic_cast<com::quorbel::adv::GameViewsForFront*>(set)) {
             if (!front->views.empty() && front->views.back() == name) return Answer<bool>::of(true);
             // A close-up shown without the stack (show rather than showTop) is shown all the same.

@@ -1,8 +1,15 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/script/host.h"
+#include "platform/core/node.h"
+#include "platform/core/object.h"
+
+namespace com::quorbel::adv {
+class GameViews;
+}
 
 namespace porumea {
 
@@ -35,6 +42,9 @@ public:
 
 private:
     std::string dataDir_;
+    // Every view set of the loaded scenes, in tree order, as of the tree's version.
+    std::vector<plat::Weak<com::quorbel::adv::GameViews>> viewSets_;
+    unsigned long long viewSetsVersion_ = ~0ull;
 };
 
 // Everything class-wide that a start of the app finds at its program-start value.

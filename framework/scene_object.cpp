@@ -270,7 +270,7 @@ void SceneObject::applySceneFlags(plat::Node& root) {
     root.walk(
         [](plat::Node& n) {
             for (const auto& c : n.components()) {
-                auto* so = dynamic_cast<SceneObject*>(c.get());
+                auto* so = c->as<SceneObject>();
                 if (!so) continue;
                 if (!so->_表示可)
                     for (plat::Graphic* g : graphicsOf(n, true)) g->setEnabled(false);

@@ -7,13 +7,7 @@ namespace porumea::script {
 plat::Node* ScriptHost::findObject(std::string_view name) {
     auto& scenes = engine().scenes();
     if (plat::Node* n = scenes.findActive(name)) return n;
-    plat::Node* found = nullptr;
-    scenes.forEachNode(
-        [&](plat::Node& n) {
-            if (!found && n.name() == name) found = &n;
-        },
-        true);
-    return found;
+    return scenes.findAny(name);
 }
 
 Outcome ScriptHost::gotoScene(const std::string& scene) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/core/node.h"
 
@@ -41,9 +42,16 @@ public:
     const std::map<std::string, PostBuild, std::less<>>& postBuilds() const { return postBuilds_; }
 
 private:
-    std::map<std::string, Factory, std::less<>> factories_;
+    // Looked up for every component of every scene load.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V>
+    using ByName = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+    ByName<Factory> factories_;
     std::map<std::string, PostBuild, std::less<>> postBuilds_;
-    std::map<std::string, LayoutRole, std::less<>> roles_;
+    ByName<LayoutRole> roles_;
 };
 
 }  // namespace plat

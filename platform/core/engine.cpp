@@ -50,39 +50,46 @@ void Engine::runStarts() {
     auto& list = scenes_.starts_;
     if (list.empty()) return;
     // What may start is chosen before any start hook runs; hooks that wake more leave those
-    // for the next frame.
+    // for the next frame. A component that dies meanwhile leaves a null in the list.
     const size_t n = list.size();
-    std::vector<size_t> ready;
+    auto drop = [&](size_t i) {
+        list[i]->waitingToStart_ = false;
+        list[i] = nullptr;
+    };
+    std::vector<size_t>& ready = ready_;
+    ready.clear();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i].get();
+        Component* c = list[i];
         if (!c || c->started_) continue;
         // Disabled, or inactive: enabling or activating puts it back on the list.
         if (!c->enabled_ || !c->node().activeSelf()) {
-            c->waitingToStart_ = false;
-            list[i].reset();
+            drop(i);
             continue;
         }
         ready.push_back(i);
     }
     for (size_t i : ready) {
-        Component* c = list[i].get();
+        Component* c = list[i];
         if (!c || c->started_ || c->node().destroyed()) continue;
         if (!c->node().live()) {
-            c->waitingToStart_ = false;
-            list[i].reset();
+            drop(i);
             continue;
         }
         c->started_ = true;
         c->waitingToStart_ = false;
+        list[i] = nullptr;
         updatersVersion_ = kStale;
         c->start();
     }
-    std::vector<Weak<Component>> left;
+    // What still waits keeps its order; each entry learns its new place.
+    size_t kept = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i].get();
-        if (c && !c->started_ && (i >= n || c->waitingToStart_)) left.push_back(std::move(list[i]));
+        Component* c = list[i];
+        if (!c || c->started_ || (i < n && !c->waitingToStart_)) continue;
+        c->startSlot_ = kept;
+        list[kept++] = c;
     }
-    list.swap(left);
+    list.resize(kept);
 }
 
 void Engine::runUpdates() {

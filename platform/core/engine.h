@@ -100,6 +100,7 @@ private:
     std::vector<Weak<Component>> updaters_;  // started components whose class updates, in tree order
     unsigned long long updatersVersion_ = kStale;
     std::vector<size_t> due_;
+    std::vector<size_t> ready_;
 
     SceneManager scenes_;
     Scheduler scheduler_;

@@ -1,63 +1,98 @@
 #include "platform/core/fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
 namespace plat {
 
-bool Fields::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+void Fields::push(Value v) {
+    for (size_t i = 0; i < count_; ++i)
+        if (at(i)->key == v.key) {
+            *at(i) = v;
+            return;
+        }
+    if (count_ < kInline) inline_[count_] = v;
+    else more_.push_back(v);
+    ++count_;
+}
 
-const std::string* Fields::take(std::string_view key) {
-    auto it = values_.find(key);
-    if (it == values_.end()) return nullptr;
-    it->second.read = true;
-    return &it->second.text;
+void Fields::add(std::string key, std::string value) {
+    const std::string_view k = copies_.emplace_front(std::move(key));
+    const std::string_view v = copies_.emplace_front(std::move(value));
+    push({k, v, false});
+}
+
+void Fields::refer(std::string_view key, std::string_view value) { push({key, value, false}); }
+
+const Fields::Value* Fields::find(std::string_view key) const {
+    for (size_t i = 0; i < count_; ++i)
+        if (at(i)->key == key) return at(i);
+    return nullptr;
+}
+
+const std::string_view* Fields::take(std::string_view key) {
+    auto* f = const_cast<Value*>(find(key));
+    if (!f) return nullptr;
+    f->read = true;
+    return &f->text;
+}
+
+const std::string& Fields::where() const {
+    if (file_ && where_.empty()) where_ = *file_ + ":" + std::to_string(line_);
+    return where_;
+}
+
+std::string_view Fields::view(std::string_view key) {
+    const std::string_view* v = take(key);
+    return v ? *v : std::string_view();
 }
 
 std::string Fields::str(std::string_view key, std::string_view fallback) {
-    const std::string* v = take(key);
-    return v ? *v : std::string(fallback);
+    const std::string_view* v = take(key);
+    return std::string(v ? *v : fallback);
 }
 
 bool Fields::boolean(std::string_view key, bool fallback) {
-    const std::string* v = take(key);
+    const std::string_view* v = take(key);
     if (!v) return fallback;
     if (*v == "true") return true;
     if (*v == "false") return false;
-    fail(std::string(key) + ": expected true or false, got \"" + *v + "\"");
+    fail(std::string(key) + ": expected true or false, got \"" + std::string(*v) + "\"");
     return fallback;
 }
 
 int Fields::integer(std::string_view key, int fallback) {
-    const std::string* v = take(key);
+    const std::string_view* v = take(key);
     if (!v) return fallback;
     int out = 0;
     auto [p, ec] = std::from_chars(v->data(), v->data() + v->size(), out);
     if (ec != std::errc() || p != v->data() + v->size()) {
-        fail(std::string(key) + ": expected a whole number, got \"" + *v + "\"");
+        fail(std::string(key) + ": expected a whole number, got \"" + std::string(*v) + "\"");
         return fallback;
     }
     return out;
 }
 
 float Fields::number(std::string_view key, float fallback) {
-    const std::string* v = take(key);
+    const std::string_view* v = take(key);
     if (!v) return fallback;
+    const std::string text(*v);
     char* end = nullptr;
-    float out = std::strtof(v->c_str(), &end);
-    if (v->empty() || end != v->c_str() + v->size()) {
-        fail(std::string(key) + ": expected a number, got \"" + *v + "\"");
+    float out = std::strtof(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size()) {
+        fail(std::string(key) + ": expected a number, got \"" + text + "\"");
         return fallback;
     }
     return out;
 }
 
 Color Fields::color(std::string_view key, Color fallback) {
-    const std::string* v = take(key);
+    const std::string_view* v = take(key);
     if (!v) return fallback;
     auto c = parseColor(*v);
     if (!c) {
-        fail(std::string(key) + ": expected a colour #rrggbb or #rrggbbaa, got \"" + *v + "\"");
+        fail(std::string(key) + ": expected a colour #rrggbb or #rrggbbaa, got \"" + std::string(*v) + "\"");
         return fallback;
     }
     return *c;
@@ -65,14 +100,14 @@ Color Fields::color(std::string_view key, Color fallback) {
 
 std::vector<std::string> Fields::list(std::string_view key) {
     std::vector<std::string> out;
-    const std::string* v = take(key);
+    const std::string_view* v = take(key);
     if (!v) return out;
     size_t start = 0;
     while (start <= v->size()) {
         size_t comma = v->find(',', start);
         if (comma == std::string::npos) comma = v->size();
-        std::string item = v->substr(start, comma - start);
-        if (!item.empty()) out.push_back(item);
+        std::string_view item = v->substr(start, comma - start);
+        if (!item.empty()) out.emplace_back(item);
         start = comma + 1;
     }
     return out;
@@ -80,8 +115,9 @@ std::vector<std::string> Fields::list(std::string_view key) {
 
 std::vector<std::string> Fields::unread() const {
     std::vector<std::string> out;
-    for (const auto& [k, v] : values_)
-        if (!v.read) out.push_back(k);
+    for (size_t i = 0; i < count_; ++i)
+        if (!at(i)->read) out.emplace_back(at(i)->key);
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -6,6 +6,10 @@
 
 namespace plat {
 
+Component::~Component() {
+    if (waitingToStart_ && startQueue_) startQueue_->forgetStart(*this);
+}
+
 const std::string& Component::name() const { return node_->name(); }
 
 std::string Component::toString() const { return node_->name() + " (" + typeid(*this).name() + ")"; }
@@ -29,8 +33,13 @@ Node::~Node() {
     components_.clear();
 }
 
+void Node::shapeChanged() const {
+    if (Scene* s = scene()) s->shapeChanged();
+}
+
 Node* Node::addChild(std::unique_ptr<Node> child) {
     treeChanged();
+    shapeChanged();
     child->parent_ = this;
     Node* raw = child.get();
     children_.push_back(std::move(child));
@@ -41,6 +50,7 @@ std::unique_ptr<Node> Node::detachChild(Node* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
     if (it == children_.end()) return nullptr;
     treeChanged();
+    shapeChanged();
     auto out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;

@@ -14,6 +14,7 @@ namespace plat {
 
 class Node;
 class Scene;
+class SceneManager;
 
 // Layout of a node on its canvas: centre-pivoted, anchored at the parent's centre with y up,
 // or stretched over the parent (size then adds to the parent's).
@@ -55,7 +56,7 @@ constexpr bool hasOwnKind() {
 
 class Component : public Object {
 public:
-    ~Component() override = default;
+    ~Component() override;
 
     Node& node() const { return *node_; }
     const std::string& name() const;
@@ -82,11 +83,22 @@ public:
     template <class T>
     T* getComponent() const;
 
-    // This component as a T, or null: by its kind flag where T owns one, else by a cast.
+    // This component as a T, or null: by its kind flag where T owns one, else by a cast. A cast
+    // that fails compares type names all the way up the classes, so the classes that are not a
+    // T are remembered.
     template <class T>
     const T* as() const {
-        if constexpr (hasOwnKind<T>()) return (kinds_ & T::kKind) ? static_cast<const T*>(this) : nullptr;
-        else return dynamic_cast<const T*>(this);
+        if constexpr (hasOwnKind<T>()) {
+            return (kinds_ & T::kKind) ? static_cast<const T*>(this) : nullptr;
+        } else {
+            static std::vector<const std::type_info*> notT;
+            const std::type_info* type = &typeid(*this);
+            for (const std::type_info* t : notT)
+                if (t == type) return nullptr;
+            const T* t = dynamic_cast<const T*>(this);
+            if (!t) notT.push_back(type);
+            return t;
+        }
     }
     template <class T>
     T* as() {
@@ -106,6 +118,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool waitingToStart_ = false;  // on its scene manager's list of starts to come
+    SceneManager* startQueue_ = nullptr;  // that manager, and the place on its list
+    size_t startSlot_ = 0;
     bool plainUpdate_ = false;     // update() was found to be the one above
 };
 
@@ -118,6 +132,7 @@ public:
     void setName(std::string n) {
         name_ = std::move(n);
         treeChanged();
+        shapeChanged();
     }
 
     Node* parent() const { return parent_; }
@@ -195,6 +210,8 @@ private:
     friend class Engine;
     friend class SceneManager;
     friend class Scene;
+    // Tells the node's scene that its index by name is out of date.
+    void shapeChanged() const;
     std::string name_;
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;

@@ -8,15 +8,19 @@ namespace plat {
 // object reads as null, so caches and SDK callbacks never touch freed memory.
 class Object {
 public:
-    Object() : life_(std::make_shared<char>(0)) {}
+    Object() = default;
     virtual ~Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    std::weak_ptr<char> lifeToken() const { return life_; }
+    // Made at the first ask: most objects are never pointed at weakly.
+    std::weak_ptr<char> lifeToken() const {
+        if (!life_) life_ = std::make_shared<char>(0);
+        return life_;
+    }
 
 private:
-    std::shared_ptr<char> life_;
+    mutable std::shared_ptr<char> life_;
 };
 
 template <class T>

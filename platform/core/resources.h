@@ -28,7 +28,9 @@ public:
     const std::string& assetsDir() const { return assetsDir_; }
     // One path a line; '#' starts a comment.
     bool loadCatalogue(const std::string& file);
-    void addKnown(std::string path) { known_.insert(std::move(path)); }
+    void addKnown(std::string_view path) {
+        if (known_.find(path) == known_.end()) known_.emplace(path);
+    }
     bool exists(std::string_view path) const;
     std::optional<Sprite> load(std::string_view path) const;
     // The art file for a path, when one exists.

@@ -20,6 +20,7 @@ std::string Scene::name() const { return shortSceneName(path_); }
 
 Node* Scene::addRoot(std::unique_ptr<Node> n) {
     Node::treeChanged();
+    shapeChanged();
     n->scene_ = this;
     Node* raw = n.get();
     roots_.push_back(std::move(n));
@@ -30,6 +31,7 @@ std::unique_ptr<Node> Scene::detachRoot(Node* n) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == n; });
     if (it == roots_.end()) return nullptr;
     Node::treeChanged();
+    shapeChanged();
     auto out = std::move(*it);
     roots_.erase(it);
     out->scene_ = nullptr;
@@ -40,6 +42,21 @@ Node* Scene::findRoot(std::string_view name) const {
     for (const auto& r : roots_)
         if (r->name() == name) return r.get();
     return nullptr;
+}
+
+std::span<Node* const> Scene::named(std::string_view name) const {
+    if (indexedShape_ != shape_) {
+        byName_.clear();
+        for (const auto& r : roots_) r->walk([&](Node& n) { byName_.push_back(&n); });
+        std::stable_sort(byName_.begin(), byName_.end(), [](const Node* a, const Node* b) { return a->name() < b->name(); });
+        indexedShape_ = shape_;
+    }
+    struct ByName {
+        bool operator()(const Node* n, std::string_view name) const { return n->name() < name; }
+        bool operator()(std::string_view name, const Node* n) const { return name < n->name(); }
+    };
+    auto [from, to] = std::equal_range(byName_.begin(), byName_.end(), name, ByName{});
+    return {from, to};
 }
 
 SceneManager::SceneManager() { makePersistentScene(); }
@@ -65,8 +82,8 @@ void SceneManager::unloadAll() {
     makePersistentScene();
     pending_.clear();
     destroy_.clear();
-    for (auto& w : starts_)
-        if (Component* c = w.get()) c->waitingToStart_ = false;
+    for (Component* c : starts_)
+        if (c) c->waitingToStart_ = false;
     starts_.clear();
 }
 
@@ -232,21 +249,15 @@ void SceneManager::dontDestroyOnLoad(Node* root) {
 }
 
 Node* SceneManager::findActive(std::string_view name) const {
-    Node* found = nullptr;
-    struct Search {
-        static Node* in(Node& n, std::string_view name) {
-            if (!n.activeSelf()) return nullptr;
-            if (n.name() == name) return &n;
-            for (const auto& c : n.children())
-                if (Node* f = in(*c, name)) return f;
-            return nullptr;
-        }
-    };
-    for (const auto& s : scenes_) {
-        for (const auto& r : s->roots_) {
-            if ((found = Search::in(*r, name))) return found;
-        }
-    }
+    for (const auto& s : scenes_)
+        for (Node* n : s->named(name))
+            if (n->activeInHierarchy()) return n;
+    return nullptr;
+}
+
+Node* SceneManager::findAny(std::string_view name) const {
+    for (const auto& s : scenes_)
+        if (auto found = s->named(name); !found.empty()) return found.front();
     return nullptr;
 }
 
@@ -261,7 +272,14 @@ void SceneManager::queueStart(Component& c) {
     Scene* s = c.node().scene();
     if (!s || !s->manager_) return;
     c.waitingToStart_ = true;
-    s->manager_->starts_.emplace_back(&c);
+    c.startQueue_ = s->manager_;
+    c.startSlot_ = s->manager_->starts_.size();
+    s->manager_->starts_.push_back(&c);
+}
+
+void SceneManager::forgetStart(Component& c) {
+    if (c.startSlot_ < starts_.size() && starts_[c.startSlot_] == &c) starts_[c.startSlot_] = nullptr;
+    c.waitingToStart_ = false;
 }
 
 void SceneManager::awakeTree(Node& n) {
@@ -284,7 +302,12 @@ std::unique_ptr<Node> SceneManager::build(const NodeDesc& d, std::vector<std::st
         node->rect.stretch = true;
     }
     auto& reg = ComponentRegistry::instance();
-    std::vector<std::pair<Component*, const ComponentDesc*>> made;
+    node->components_.reserve(d.components.size());
+    node->children_.reserve(d.children.size());
+    // Which description each attached component came from; the list is free again before the
+    // children are built.
+    auto& made = madeScratch_;
+    made.clear();
     for (const auto& cd : d.components) {
         auto c = reg.create(cd.type);
         if (!c) {
@@ -294,13 +317,14 @@ std::unique_ptr<Node> SceneManager::build(const NodeDesc& d, std::vector<std::st
         made.push_back({node->attach(std::move(c)), &cd});
     }
     // Configured once all are attached, so a graphic knows whether its node carries a button.
-    for (auto& [c, cd] : made) {
-        Fields f(file + ":" + std::to_string(cd->line));
-        for (const auto& [k, v] : cd->fields) f.add(k, v);
-        c->configure(f);
+    for (size_t i = 0; i < made.size(); ++i) {
+        const ComponentDesc& cd = *made[i].second;
+        Fields f(file, cd.line);
+        for (const auto& [k, v] : cd.fields) f.refer(k, v);
+        made[i].first->configure(f);
         for (const auto& e : f.errors()) errors.push_back(e);
         for (const auto& k : f.unread())
-            errors.push_back(file + ":" + std::to_string(cd->line) + ": " + cd->type + " has no field '" + k + "'");
+            errors.push_back(file + ":" + std::to_string(cd.line) + ": " + cd.type + " has no field '" + k + "'");
     }
     for (const auto& cd : d.children) node->addChild(build(cd, errors, file));
     return node;

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ public:
     Node* addRoot(std::unique_ptr<Node> n);
     std::unique_ptr<Node> detachRoot(Node* n);
     Node* findRoot(std::string_view name) const;
+    // Every node of that name in the scene, active or not, in pre-order. The index by name is
+    // made at the first look-up after a node was added, removed or renamed, and kept until then.
+    std::span<Node* const> named(std::string_view name) const;
+    // A node was added, removed or renamed.
+    void shapeChanged() { ++shape_; }
 
 private:
     friend class SceneManager;
@@ -37,6 +43,10 @@ private:
     bool loaded_ = false;
     bool persistent_ = false;
     std::vector<std::unique_ptr<Node>> roots_;
+    unsigned long long shape_ = 0;
+    mutable unsigned long long indexedShape_ = ~0ull;
+    // By name, then in pre-order; no node is renamed while the index is kept.
+    mutable std::vector<Node*> byName_;
 };
 
 std::string shortSceneName(std::string_view pathOrName);
@@ -79,6 +89,8 @@ public:
     void dontDestroyOnLoad(Node* root);
     // The first active node of that name in any loaded scene; inactive sub-trees are skipped.
     Node* findActive(std::string_view name) const;
+    // The first node of that name in any loaded scene, inactive ones included.
+    Node* findAny(std::string_view name) const;
     // Every loaded scene's nodes, pre-order; inactive ones included when asked.
     template <class F>
     void forEachNode(F&& f, bool includeInactive) const {
@@ -101,6 +113,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Component;
     struct Entry {
         std::string file;
         std::string path;
@@ -130,8 +143,11 @@ private:
     std::vector<Pending> pending_;
     std::vector<Weak<Node>> destroy_;
     // Woken and not started yet, in the order they woke: the engine starts them at its next frame.
-    std::vector<Weak<Component>> starts_;
+    // A component that dies while it waits leaves a null in its place (forgetStart).
+    std::vector<Component*> starts_;
+    void forgetStart(Component& c);
     std::vector<std::string> loadErrors_;
+    std::vector<std::pair<Component*, const ComponentDesc*>> madeScratch_;
     void makePersistentScene();
 };
 

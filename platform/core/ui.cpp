@@ -12,7 +12,7 @@ void Graphic::configure(Fields& f) {
 }
 
 void Image::configure(Fields& f) {
-    std::string path = f.str("picture");
+    const std::string_view path = f.view("picture");
     if (!path.empty()) {
         Resources::current().addKnown(path);
         sprite = Resources::current().load(path);

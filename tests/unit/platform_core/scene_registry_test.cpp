@@ -138,6 +138,34 @@ TEST_F(SceneRegistry, RequestsApplyAtTheEndOfTheFrameAndStartsAtTheBeginningOfTh
                                        "title.awake@2", "title.start@3", "hook.update@3"));
 }
 
+// Components that die before their start hook leave the ones beside them to start in order,
+// whether they die between frames or in another's start hook.
+TEST_F(SceneRegistry, AComponentThatDiesBeforeItStartsIsLeftOut) {
+    addScene("scene waiting\nnode a\n  Probe id=a\nnode b\n  Probe id=b\n  node b2\n    Probe id=b2\nnode c\n  Probe id=c\n",
+             "waiting.scene");
+    plat::Scene* s = scenes().loadNow("waiting", false);
+    ASSERT_NE(s, nullptr);
+    // Gone at once, not at the end of a frame.
+    s->detachRoot(node("b")).reset();
+    class KillsOnStart : public plat::Component {
+    public:
+        plat::Node* victim = nullptr;
+        void start() override {
+            note("killer", "start");
+            if (plat::Node* p = victim->parent()) p->detachChild(victim).reset();
+        }
+    };
+    auto* killer = node("c")->addComponent<KillsOnStart>();
+    auto later = std::make_unique<Probe>();
+    later->id = "later";
+    killer->victim = node("a")->addChild("later");
+    killer->victim->attach(std::move(later));
+    engine.runFrames(2);
+    EXPECT_THAT(journal(), ElementsAre("a.awake@0", "b.awake@0", "b2.awake@0", "c.awake@0", "b2.destroy@0",
+                                       "b.destroy@0", "later.awake@0", "a.start@1", "c.start@1", "killer.start@1",
+                                       "later.destroy@1"));
+}
+
 TEST_F(SceneRegistry, RequestsFromAStepSequenceApplyInTheSameFrame) {
     scenes().loadNow("gameenv", false);
     auto seq = [](plat::SceneManager& s) -> plat::Routine {
