@@ -138,6 +138,37 @@ TEST_F(SceneRegistry, RequestsApplyAtTheEndOfTheFrameAndStartsAtTheBeginningOfTh
                                        "title.awake@2", "title.start@3", "hook.update@3"));
 }
 
+// Look-ups by name go through an index of each scene that follows every change of its nodes.
+TEST_F(SceneRegistry, NodesAreFoundByNameAfterEveryChangeOfTheTree) {
+    addScene("scene names\nnode a\n  node x inactive\n  node y\n    node x\nnode b\n  node x\n", "names.scene");
+    plat::Scene* s = scenes().loadNow("names", false);
+    ASSERT_NE(s, nullptr);
+    plat::Node* a = s->findRoot("a");
+    plat::Node* b = s->findRoot("b");
+    plat::Node* hidden = a->children()[0].get();
+    plat::Node* underY = a->children()[1]->children()[0].get();
+    // The first in pre-order whose ancestors are all active; inactive ones count for findAny.
+    EXPECT_EQ(scenes().findActive("x"), underY);
+    EXPECT_EQ(scenes().findAny("x"), hidden);
+    a->children()[1]->setActive(false);
+    EXPECT_EQ(scenes().findActive("x"), b->children()[0].get());
+    hidden->setActive(true);
+    EXPECT_EQ(scenes().findActive("x"), hidden);
+
+    hidden->setName("zz");
+    EXPECT_EQ(scenes().findActive("zz"), hidden);
+    EXPECT_EQ(scenes().findActive("x"), b->children()[0].get());
+    plat::Node* added = b->addChild("late");
+    EXPECT_EQ(scenes().findActive("late"), added);
+    b->detachChild(added).reset();
+    EXPECT_EQ(scenes().findActive("late"), nullptr);
+    scenes().dontDestroyOnLoad(b);
+    EXPECT_EQ(scenes().findActive("b"), b);
+    EXPECT_EQ(s->findRoot("b"), nullptr);
+    EXPECT_THAT(s->named("b"), IsEmpty());
+    EXPECT_EQ(scenes().findActive("nowhere"), nullptr);
+}
+
 // Components that die before their start hook leave the ones beside them to start in order,
 // whether they die between frames or in another's start hook.
 TEST_F(SceneRegistry, AComponentThatDiesBeforeItStartsIsLeftOut) {
