@@ -75,7 +75,7 @@ AppParts productParts() {
         entry::registerEntryComponents();
     };
     parts.setUpServices = setUpGameServices;
-    parts.makeHost = [](AppContext& ctx) { return std::make_unique<GameHost>(ctx.engine, ctx.dataDir); };
+    parts.makeHost = [](AppContext& ctx) { return std::make_unique<GameHost>(ctx.engine, ctx.dataDir, ctx.throwawayData); };
     return parts;
 }
 
@@ -130,6 +130,7 @@ int runApp(const Options& o, const AppParts& parts, std::ostream& out, std::ostr
     engine.setService<plat::Audio>(audio);
 
     AppContext ctx{o, std::move(config), root, dataDir, sceneDirs, assets, engine, audio, nullptr};
+    ctx.throwawayData = temp != nullptr;
     if (parts.setUpServices && !parts.setUpServices(ctx, err)) return 1;
     std::unique_ptr<script::ScriptHost> host =
         parts.makeHost ? parts.makeHost(ctx) : std::make_unique<script::ScriptHost>(engine);

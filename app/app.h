@@ -26,6 +26,8 @@ struct AppContext {
     std::shared_ptr<plat::RecordingAudio> audio;
     // Held for the whole run once the services are set up: no second game on the same folder.
     std::unique_ptr<plat::DataFolderLock> dataFolderLock;
+    // The data folder is the run's own and goes with it (a script run without --data).
+    bool throwawayData = false;
 };
 
 // What a build puts into a run: the components scene data may name, and the host scripts talk to.

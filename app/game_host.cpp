@@ -35,7 +35,7 @@ Outcome GameHost::restart() {
     resetGameClassState();
     // What the next start reads is what reached storage.
     std::ostringstream why;
-    auto prefs = openPreferences(dataDir_, why);
+    auto prefs = openPreferences(dataDir_, why, throwaway_);
     if (!prefs) return Outcome::fail(why.str());
     e.setService<plat::Preferences>(prefs);
     if (!e.scenes().requestLoad(0, false)) return Outcome::fail("no boot scene (build number 0)");

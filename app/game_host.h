@@ -17,8 +17,10 @@ namespace porumea {
 // preferences store and the scene objects, and pauses, resumes and restarts the app.
 class GameHost : public script::ScriptHost {
 public:
-    // dataDir: where the preferences store lives, opened afresh by a restart.
-    GameHost(plat::Engine& engine, std::string dataDir) : ScriptHost(engine), dataDir_(std::move(dataDir)) {}
+    // dataDir: where the preferences store lives, opened afresh by a restart; throwaway: the
+    // folder goes with the run, so its store need not wait for the disk.
+    GameHost(plat::Engine& engine, std::string dataDir, bool throwaway = false)
+        : ScriptHost(engine), dataDir_(std::move(dataDir)), throwaway_(throwaway) {}
 
     script::Outcome restart() override;
     script::Outcome pause() override;
@@ -42,6 +44,7 @@ public:
 
 private:
     std::string dataDir_;
+    bool throwaway_;
     // Every view set of the loaded scenes, in tree order, as of the tree's version.
     std::vector<plat::Weak<com::quorbel::adv::GameViews>> viewSets_;
     unsigned long long viewSetsVersion_ = ~0ull;

@@ -34,7 +34,7 @@ std::string advice(plat::StorageFault fault, const std::string& dataDir, const s
 
 }  // namespace
 
-std::shared_ptr<plat::Preferences> openPreferences(const std::string& dataDir, std::ostream& err) {
+std::shared_ptr<plat::Preferences> openPreferences(const std::string& dataDir, std::ostream& err, bool throwaway) {
     plat::SqlitePreferences::Opened opened = plat::SqlitePreferences::open(
         plat::SqlitePreferences::fileIn(dataDir), plat::SqlitePreferences::WhenDamaged::SetAside);
     if (!opened.store) {
@@ -48,6 +48,9 @@ std::shared_ptr<plat::Preferences> openPreferences(const std::string& dataDir, s
         plat::Log::error("porumea: " + opened.error + "; it is kept as " + opened.setAside +
                          " and the game starts with a fresh store");
     for (const std::string& line : opened.skipped) plat::Log::error("porumea: " + line);
+    // What reaches the file is read again by a restart within the run; nothing outlives the run.
+    std::string error;
+    if (throwaway && !opened.store->stopSyncing(error)) plat::Log::error("porumea: the preferences store: " + error);
     return std::move(opened.store);
 }
 
@@ -66,7 +69,7 @@ bool setUpGameServices(AppContext& ctx, std::ostream& err) {
     }
     ctx.dataFolderLock = std::move(taken.lock);
 
-    auto prefs = openPreferences(ctx.dataDir, err);
+    auto prefs = openPreferences(ctx.dataDir, err, ctx.throwawayData);
     if (!prefs) return false;
     e.setService<plat::Preferences>(prefs);
 

@@ -19,8 +19,10 @@ constexpr uint64_t kScriptSeed = 20240601;
 // SettledHttp), the URL opener and the random source. False, with the reason on err, when the store cannot be opened.
 bool setUpGameServices(AppContext& ctx, std::ostream& err);
 
-// Opens the preferences store of a data folder; null with the reason on err.
-std::shared_ptr<plat::Preferences> openPreferences(const std::string& dataDir, std::ostream& err);
+// Opens the preferences store of a data folder; null with the reason on err. A throwaway
+// folder (removed when the run ends) gets a store that does not wait for the disk.
+std::shared_ptr<plat::Preferences> openPreferences(const std::string& dataDir, std::ostream& err,
+                                                   bool throwaway = false);
 
 // Headless runs open no browser: the link is logged ("link: URL") and remembered.
 class LoggingUrlOpener : public plat::RecordingUrlOpener {

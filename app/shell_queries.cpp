@@ -23,15 +23,20 @@ constexpr int kSettleFrames = 30;
 
 ItemBox* itemBox() { return ItemBox::Find(kItemBox); }
 
+// The first shell base in tree order, among active nodes; the search stops there.
+gamebase* shellBaseIn(plat::Node& n) {
+    if (!n.activeSelf()) return nullptr;
+    if (auto* b = n.getComponent<gamebase>()) return b;
+    for (const auto& c : n.children())
+        if (gamebase* b = shellBaseIn(*c)) return b;
+    return nullptr;
+}
+
 gamebase* shellBase(plat::Engine& e) {
-    gamebase* found = nullptr;
-    e.scenes().forEachNode(
-        [&](plat::Node& n) {
-            if (!found)
-                if (auto* b = n.getComponent<gamebase>()) found = b;
-        },
-        false);
-    return found;
+    for (const auto& s : e.scenes().scenes())
+        for (const auto& r : s->roots())
+            if (gamebase* b = shellBaseIn(*r)) return b;
+    return nullptr;
 }
 
 // A tap at the centre of the node through hit testing, in its own frame.

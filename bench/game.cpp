@@ -129,7 +129,8 @@ BENCHMARK(BM_LoadAgainstParse)->Apply(stagesAsArguments)->Unit(benchmark::kMilli
 // The game's own host, which notes the frame time played when the run ends.
 class TimedHost : public porumea::GameHost {
 public:
-    TimedHost(plat::Engine& e, std::string dataDir, double& played) : GameHost(e, std::move(dataDir)), played_(played) {}
+    TimedHost(plat::Engine& e, std::string dataDir, bool throwaway, double& played)
+        : GameHost(e, std::move(dataDir), throwaway), played_(played) {}
     ~TimedHost() override { played_ = engine().time(); }
 
 private:
@@ -152,7 +153,9 @@ void BM_WholePlay(benchmark::State& state) {
         o.dataDir.reset();  // a script run makes its own fresh folder
         o.script = wholeScript(stage);
         AppParts parts = productParts();
-        parts.makeHost = [&played](AppContext& ctx) { return std::make_unique<TimedHost>(ctx.engine, ctx.dataDir, played); };
+        parts.makeHost = [&played](AppContext& ctx) {
+            return std::make_unique<TimedHost>(ctx.engine, ctx.dataDir, ctx.throwawayData, played);
+        };
         bench::startsAfresh();
         const auto t0 = Clock::now();
         status = runApp(o, parts, bench::nowhere(), bench::nowhere());

@@ -78,7 +78,6 @@ void Engine::runStarts() {
         c->started_ = true;
         c->waitingToStart_ = false;
         list[i] = nullptr;
-        updatersVersion_ = kStale;
         c->start();
     }
     // What still waits keeps its order; each entry learns its new place.
@@ -93,12 +92,13 @@ void Engine::runStarts() {
 }
 
 void Engine::runUpdates() {
+    // Started or not: a start changes nothing in the tree, so the list stays until the tree does.
     if (updatersVersion_ != Node::treeVersion()) {
         updaters_.clear();
         scenes_.forEachNode(
             [&](Node& n) {
                 for (const auto& c : n.components())
-                    if (c->started_ && !c->plainUpdate_) updaters_.emplace_back(c.get());
+                    if (!c->updatesPlainly()) updaters_.emplace_back(c.get());
             },
             true);
         updatersVersion_ = Node::treeVersion();
@@ -107,7 +107,7 @@ void Engine::runUpdates() {
     due_.clear();
     for (size_t i = 0; i < updaters_.size(); ++i) {
         Component* c = updaters_[i].get();
-        if (c && c->enabled_ && !c->plainUpdate_ && c->node().activeInHierarchy()) due_.push_back(i);
+        if (c && c->started_ && c->enabled_ && !c->plainUpdate_ && c->node().activeInHierarchy()) due_.push_back(i);
     }
     for (size_t i : due_)
         if (Component* c = updaters_[i].get()) c->update();

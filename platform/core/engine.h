@@ -97,7 +97,7 @@ private:
     static constexpr unsigned long long kStale = ~0ull;
     mutable std::vector<Canvas*> canvases_;  // every canvas, in drawing order
     mutable unsigned long long canvasesVersion_ = kStale;
-    std::vector<Weak<Component>> updaters_;  // started components whose class updates, in tree order
+    std::vector<Weak<Component>> updaters_;  // components whose class updates (or may), in tree order
     unsigned long long updatersVersion_ = kStale;
     std::vector<size_t> due_;
     std::vector<size_t> ready_;

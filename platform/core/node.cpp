@@ -14,7 +14,28 @@ const std::string& Component::name() const { return node_->name(); }
 
 std::string Component::toString() const { return node_->name() + " (" + typeid(*this).name() + ")"; }
 
-void Component::update() { plainUpdate_ = true; }
+namespace {
+// Classes whose update() is this one: whether a class updates is the same for all its objects.
+std::vector<const std::type_info*>& plainClasses() {
+    static std::vector<const std::type_info*> classes;
+    return classes;
+}
+}  // namespace
+
+void Component::update() {
+    plainUpdate_ = true;
+    const std::type_info* type = &typeid(*this);
+    auto& plain = plainClasses();
+    if (std::find(plain.begin(), plain.end(), type) == plain.end()) plain.push_back(type);
+}
+
+bool Component::updatesPlainly() {
+    if (!plainUpdate_) {
+        const auto& plain = plainClasses();
+        plainUpdate_ = std::find(plain.begin(), plain.end(), &typeid(*this)) != plain.end();
+    }
+    return plainUpdate_;
+}
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/block_pool.h"
 #include "platform/core/fields.h"
 #include "platform/core/object.h"
 
@@ -57,6 +58,8 @@ constexpr bool hasOwnKind() {
 class Component : public Object {
 public:
     ~Component() override;
+    static void* operator new(std::size_t size) { return BlockPool::take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::give(p, size); }
 
     Node& node() const { return *node_; }
     const std::string& name() const;
@@ -121,12 +124,16 @@ private:
     SceneManager* startQueue_ = nullptr;  // that manager, and the place on its list
     size_t startSlot_ = 0;
     bool plainUpdate_ = false;     // update() was found to be the one above
+    // Whether update() is the one above, as found for this object or another of its class.
+    bool updatesPlainly();
 };
 
 class Node : public Object {
 public:
     explicit Node(std::string name) : name_(std::move(name)) {}
     ~Node() override;
+    static void* operator new(std::size_t size) { return BlockPool::take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::give(p, size); }
 
     const std::string& name() const { return name_; }
     void setName(std::string n) {

@@ -15,7 +15,7 @@ void Resources::setAssetsDir(std::string dir) {
     files_.reset();
 }
 
-const std::map<std::string, std::string, std::less<>>& Resources::files() const {
+const Resources::ByPath<std::string>& Resources::files() const {
     if (files_) return *files_;
     files_.emplace();
     namespace fs = std::filesystem;

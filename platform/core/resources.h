@@ -2,7 +2,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <string_view>
 
@@ -55,15 +56,22 @@ public:
     }
 
 private:
-    const std::map<std::string, std::string, std::less<>>& files() const;
+    // Picture paths share long beginnings ("Images/Stage/st1/..."): hashed, not ordered.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V>
+    using ByPath = std::unordered_map<std::string, V, PathHash, std::equal_to<>>;
+    const ByPath<std::string>& files() const;
 
     std::string assetsDir_ = "assets";
-    std::set<std::string, std::less<>> known_;
-    std::map<std::string, Appearance, std::less<>> looks_;
+    std::unordered_set<std::string, PathHash, std::equal_to<>> known_;
+    ByPath<Appearance> looks_;
     unsigned long long looksVersion_ = 0;
     // The art of every picture path below the assets folder: its ".png" file, else its ".jpg"
     // file, else the file of the bare path.
-    mutable std::optional<std::map<std::string, std::string, std::less<>>> files_;
+    mutable std::optional<ByPath<std::string>> files_;
 };
 
 }  // namespace plat

@@ -45,18 +45,38 @@ Node* Scene::findRoot(std::string_view name) const {
 }
 
 std::span<Node* const> Scene::named(std::string_view name) const {
+    const auto hash = [](std::string_view n) { return std::hash<std::string_view>{}(n); };
     if (indexedShape_ != shape_) {
+        // By the name's hash, then the name (which only nodes of the same name get to compare),
+        // then pre-order.
+        struct Entry {
+            size_t hash;
+            size_t order;
+            Node* node;
+        };
+        std::vector<Entry> entries;
+        for (const auto& r : roots_)
+            r->walk([&](Node& n) { entries.push_back({hash(n.name()), entries.size(), &n}); });
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.hash != b.hash) return a.hash < b.hash;
+            if (int c = a.node->name().compare(b.node->name())) return c < 0;
+            return a.order < b.order;
+        });
         byName_.clear();
-        for (const auto& r : roots_) r->walk([&](Node& n) { byName_.push_back(&n); });
-        std::stable_sort(byName_.begin(), byName_.end(), [](const Node* a, const Node* b) { return a->name() < b->name(); });
+        byHash_.clear();
+        for (const auto& e : entries) {
+            byName_.push_back(e.node);
+            byHash_.push_back(e.hash);
+        }
         indexedShape_ = shape_;
     }
-    struct ByName {
-        bool operator()(const Node* n, std::string_view name) const { return n->name() < name; }
-        bool operator()(std::string_view name, const Node* n) const { return name < n->name(); }
-    };
-    auto [from, to] = std::equal_range(byName_.begin(), byName_.end(), name, ByName{});
-    return {from, to};
+    const size_t h = hash(name);
+    auto [from, to] = std::equal_range(byHash_.begin(), byHash_.end(), h);
+    auto first = byName_.begin() + (from - byHash_.begin()), last = byName_.begin() + (to - byHash_.begin());
+    // Names of the same hash stand together, in order.
+    first = std::find_if(first, last, [&](const Node* n) { return n->name() == name; });
+    last = std::find_if(first, last, [&](const Node* n) { return n->name() != name; });
+    return {first, last};
 }
 
 SceneManager::SceneManager() { makePersistentScene(); }

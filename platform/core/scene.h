@@ -45,8 +45,10 @@ private:
     std::vector<std::unique_ptr<Node>> roots_;
     unsigned long long shape_ = 0;
     mutable unsigned long long indexedShape_ = ~0ull;
-    // By name, then in pre-order; no node is renamed while the index is kept.
+    // Grouped by name, each name's nodes in pre-order, with the hash of each one's name; no node
+    // is renamed while the index is kept.
     mutable std::vector<Node*> byName_;
+    mutable std::vector<size_t> byHash_;
 };
 
 std::string shortSceneName(std::string_view pathOrName);

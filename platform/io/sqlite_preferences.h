@@ -46,6 +46,9 @@ public:
 
     ~SqlitePreferences() override;
     const std::string& path() const { return path_; }
+    // For a store whose folder goes when the process ends (a play script's own): a flush still
+    // writes every change to the file, for a reopening to read, without waiting for the disk.
+    bool stopSyncing(std::string& error) { return exec("PRAGMA synchronous=OFF", error); }
 
 protected:
     bool commit(const PrefChanges& changes, std::string& error) override;
