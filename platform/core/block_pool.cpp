@@ -41,11 +41,25 @@ char* newSlab() {
 
 std::size_t classOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 
+// Under AddressSanitizer every block goes to the general allocator, which then sees every use
+// of a node or component after its end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
 }  // namespace
 
 void* BlockPool::take(std::size_t size) {
     if (size == 0) size = 1;
-    if (size > kLargest) return ::operator new(size);
+    if (!kPooled || size > kLargest) return ::operator new(size);
     Pool& p = pool();
     const std::size_t c = classOf(size);
     if (FreeBlock* b = p.free[c]) {
@@ -66,7 +80,7 @@ void* BlockPool::take(std::size_t size) {
 void BlockPool::give(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (size == 0) size = 1;
-    if (size > kLargest) {
+    if (!kPooled || size > kLargest) {
         ::operator delete(block);
         return;
     }
