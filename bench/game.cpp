@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,12 @@ using porumea::bench::play;
 using porumea::bench::withGame;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 struct Stage {
     const char* scene;
@@ -101,18 +108,22 @@ void BM_LoadAgainstParse(benchmark::State& state) {
     const Stage& stage = stageOf(state);
     state.SetLabel(stage.scene);
     std::string failure;
-    double loadSeconds = 0, parseSeconds = 0;
+    double loadSeconds = 0, parseSeconds = 0, loadCpu = 0, parseCpu = 0;
     const std::string sceneFile = kRoot + "/scenes/" + stage.scene + ".scene";
     const bool ran = withGame([&](porumea::AppContext&, porumea::script::Runner& runner) {
         if (!play(runner, wholeStageBeforeTheClear(stage), failure)) return;
         for (auto _ : state) {
             const auto t0 = Clock::now();
+            const double c0 = threadCpuSeconds();
             if (!play(runner, "reload\n", failure)) break;
             const auto t1 = Clock::now();
+            const double c1 = threadCpuSeconds();
             auto parsed = plat::parseSceneFile(sceneFile);
             benchmark::DoNotOptimize(parsed);
             loadSeconds += std::chrono::duration<double>(t1 - t0).count();
             parseSeconds += since(t1);
+            loadCpu += c1 - c0;
+            parseCpu += threadCpuSeconds() - c1;
         }
     });
     if (!ran || !failure.empty()) {
@@ -123,6 +134,8 @@ void BM_LoadAgainstParse(benchmark::State& state) {
     state.counters["load_ms"] = loadSeconds / n * 1e3;
     state.counters["parse_ms"] = parseSeconds / n * 1e3;
     state.counters["ratio"] = parseSeconds > 0 ? loadSeconds / parseSeconds : 0;
+    // The same on the thread's own clock: time it waited for a core on a busy machine left out.
+    state.counters["cpu_ratio"] = parseCpu > 0 ? loadCpu / parseCpu : 0;
 }
 BENCHMARK(BM_LoadAgainstParse)->Apply(stagesAsArguments)->Unit(benchmark::kMillisecond);
 

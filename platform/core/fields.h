@@ -50,7 +50,7 @@ private:
     struct Value {
         std::string_view key;
         std::string_view text;
-        bool read = false;
+        bool read;
     };
     const Value* find(std::string_view key) const;
     const std::string_view* take(std::string_view key);

@@ -30,10 +30,11 @@ void Component::update() {
 }
 
 bool Component::updatesPlainly() {
-    if (!plainUpdate_) {
-        const auto& plain = plainClasses();
-        plainUpdate_ = std::find(plain.begin(), plain.end(), &typeid(*this)) != plain.end();
-    }
+    const auto& plain = plainClasses();
+    // Not found before, and no class was found plain since.
+    if (plainUpdate_ || plainChecked_ == plain.size()) return plainUpdate_;
+    plainUpdate_ = std::find(plain.begin(), plain.end(), &typeid(*this)) != plain.end();
+    plainChecked_ = plain.size();
     return plainUpdate_;
 }
 

@@ -126,6 +126,7 @@ private:
     bool plainUpdate_ = false;     // update() was found to be the one above
     // Whether update() is the one above, as found for this object or another of its class.
     bool updatesPlainly();
+    size_t plainChecked_ = ~size_t{0};  // how many classes were known plain at the last look
 };
 
 class Node : public Object {

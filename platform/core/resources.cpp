@@ -55,30 +55,48 @@ bool Resources::loadCatalogue(const std::string& file) {
     return true;
 }
 
-std::optional<std::string> Resources::artFile(std::string_view path) const {
+const std::string* Resources::artPath(std::string_view path) const {
     // Picture paths are relative to the assets folder and never leave it.
-    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return std::nullopt;
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos) return nullptr;
     const auto& all = files();
     auto it = all.find(path);
-    if (it == all.end()) return std::nullopt;
-    return it->second;
+    return it == all.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> Resources::artFile(std::string_view path) const {
+    const std::string* file = artPath(path);
+    if (!file) return std::nullopt;
+    return *file;
 }
 
 bool Resources::exists(std::string_view path) const {
     if (path.empty()) return false;
-    return known_.find(path) != known_.end() || artFile(path).has_value();
+    return known_.find(path) != known_.end() || hasArt(path);
 }
 
-std::optional<Sprite> Resources::load(std::string_view path) const {
-    if (path.empty()) return std::nullopt;
-    const bool art = artFile(path).has_value();
-    if (!art && known_.find(path) == known_.end()) return std::nullopt;
+namespace {
+
+Sprite spriteOf(std::string_view path, bool art) {
     Sprite s;
     s.path = std::string(path);
     s.placeholder = !art;
     s.width = 100;
     s.height = 100;
     return s;
+}
+
+}  // namespace
+
+Sprite Resources::loadNamed(std::string_view path) {
+    addKnown(path);
+    return spriteOf(path, hasArt(path));
+}
+
+std::optional<Sprite> Resources::load(std::string_view path) const {
+    if (path.empty()) return std::nullopt;
+    const bool art = hasArt(path);
+    if (!art && known_.find(path) == known_.end()) return std::nullopt;
+    return spriteOf(path, art);
 }
 
 }  // namespace plat

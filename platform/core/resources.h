@@ -34,8 +34,11 @@ public:
     }
     bool exists(std::string_view path) const;
     std::optional<Sprite> load(std::string_view path) const;
+    // A picture that scene data names: known from now on, and loaded.
+    Sprite loadNamed(std::string_view path);
     // The art file for a path, when one exists.
     std::optional<std::string> artFile(std::string_view path) const;
+    bool hasArt(std::string_view path) const { return artPath(path) != nullptr; }
     // What a picture shows, for frontends that have no art for it; scene data's look lines set it.
     void setLook(std::string path, Appearance look) {
         looks_[std::move(path)] = std::move(look);
@@ -64,6 +67,7 @@ private:
     template <class V>
     using ByPath = std::unordered_map<std::string, V, PathHash, std::equal_to<>>;
     const ByPath<std::string>& files() const;
+    const std::string* artPath(std::string_view path) const;
 
     std::string assetsDir_ = "assets";
     std::unordered_set<std::string, PathHash, std::equal_to<>> known_;

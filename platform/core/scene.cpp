@@ -44,8 +44,14 @@ Node* Scene::findRoot(std::string_view name) const {
     return nullptr;
 }
 
-std::span<Node* const> Scene::named(std::string_view name) const {
-    const auto hash = [](std::string_view n) { return std::hash<std::string_view>{}(n); };
+namespace {
+size_t nameHash(std::string_view n) { return std::hash<std::string_view>{}(n); }
+}  // namespace
+
+std::span<Node* const> Scene::named(std::string_view name) const { return named(name, nameHash(name)); }
+
+std::span<Node* const> Scene::named(std::string_view name, size_t h) const {
+    const auto hash = nameHash;
     if (indexedShape_ != shape_) {
         // By the name's hash, then the name (which only nodes of the same name get to compare),
         // then pre-order.
@@ -70,7 +76,6 @@ std::span<Node* const> Scene::named(std::string_view name) const {
         }
         indexedShape_ = shape_;
     }
-    const size_t h = hash(name);
     auto [from, to] = std::equal_range(byHash_.begin(), byHash_.end(), h);
     auto first = byName_.begin() + (from - byHash_.begin()), last = byName_.begin() + (to - byHash_.begin());
     // Names of the same hash stand together, in order.
@@ -269,15 +274,17 @@ void SceneManager::dontDestroyOnLoad(Node* root) {
 }
 
 Node* SceneManager::findActive(std::string_view name) const {
+    const size_t h = nameHash(name);
     for (const auto& s : scenes_)
-        for (Node* n : s->named(name))
+        for (Node* n : s->named(name, h))
             if (n->activeInHierarchy()) return n;
     return nullptr;
 }
 
 Node* SceneManager::findAny(std::string_view name) const {
+    const size_t h = nameHash(name);
     for (const auto& s : scenes_)
-        if (auto found = s->named(name); !found.empty()) return found.front();
+        if (auto found = s->named(name, h); !found.empty()) return found.front();
     return nullptr;
 }
 

@@ -35,6 +35,8 @@ public:
     void shapeChanged() { ++shape_; }
 
 private:
+    // The same, the name's hash given.
+    std::span<Node* const> named(std::string_view name, size_t hash) const;
     friend class SceneManager;
     friend class Node;
     SceneManager* manager_ = nullptr;

@@ -13,10 +13,7 @@ void Graphic::configure(Fields& f) {
 
 void Image::configure(Fields& f) {
     const std::string_view path = f.view("picture");
-    if (!path.empty()) {
-        Resources::current().addKnown(path);
-        sprite = Resources::current().load(path);
-    }
+    if (!path.empty()) sprite = Resources::current().loadNamed(path);
     Graphic::configure(f);
 }
 
