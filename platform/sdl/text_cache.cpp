@@ -208,6 +208,7 @@ TextExtent TextCache::measure(const std::string& text, int px, int wrapWidth, Fa
     for (const LineSpan& l : lines(text, s, px, wrapWidth)) {
         const auto rs = runs(text, s, l.begin, l.end, px);
         e.w = std::max(e.w, rs.empty() ? 0.f : rs.back().x + rs.back().w);
+        e.split = e.split || l.split;
         ++e.lines;
     }
     e.h = static_cast<float>(e.lines) * metrics(s, px).lineHeight;

@@ -18,6 +18,15 @@ bool isHiragana(UChar32 c) { return c >= 0x3041 && c <= 0x309F; }
 // The katakana block without its middle dot "・", which separates words.
 bool isKatakana(UChar32 c) { return (c >= 0x30A1 && c <= 0x30FA) || (c >= 0x30FC && c <= 0x30FF); }
 bool isDigit(UChar32 c) { return (c >= '0' && c <= '9') || (c >= 0xFF10 && c <= 0xFF19); }
+bool isKanjiNumeral(UChar32 c) {
+    static constexpr char16_t kNumerals[] = u"〇一二三四五六七八九十百千万";
+    return std::char_traits<char16_t>::find(kNumerals, std::size(kNumerals) - 1, static_cast<char16_t>(c));
+}
+// The ideographs, with the repeat mark "々" and "〆".
+bool isKanji(UChar32 c) {
+    return (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3134F) || c == 0x3005 || c == 0x3006;
+}
 
 // A particle ends a phrase: a word of hiragana may follow it.
 bool isParticle(UChar32 c) {
@@ -25,12 +34,21 @@ bool isParticle(UChar32 c) {
     return std::char_traits<char16_t>::find(kParticles, std::size(kParticles) - 1, static_cast<char16_t>(c));
 }
 
-// ICU's phrases split some kana words its dictionary does not know ("さい|ころ") and a number
-// from the word before it ("した|4"); within a phrase those stay together.
-bool joinsWord(UChar32 before, UChar32 after) {
+bool isClosing(UChar32 c) { return c == 0x300D || c == 0x300F || c == 0xFF09 || c == 0x3011 || c == 0x3009; }
+bool isComma(UChar32 c) { return c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E; }
+
+// ICU's Japanese phrases are its dictionary's words with the particles after them, so a phrase
+// ends wherever two of its words meet: inside a compound of kanji ("階段|前", "見|張っている"),
+// inside a kana word it does not know ("さい|ころ"), before a number that follows a word
+// ("した|4", and "秋は|三、", which starts a line with a lone number and its comma) and before
+// the particle after a quote ("「閉じる」|で"). Within a phrase those stay together.
+bool joinsWord(UChar32 before, UChar32 after, UChar32 next) {
     if (isHiragana(before) && isHiragana(after) && !isParticle(before)) return true;
+    if (isClosing(before) && isParticle(after)) return true;
     if (isKatakana(before) && isKatakana(after)) return true;
-    return (isHiragana(before) || isKatakana(before)) && isDigit(after);
+    if (isKanji(before) && isKanji(after)) return true;
+    const bool kana = isHiragana(before) || isKatakana(before);
+    return kana && (isDigit(after) || (isKanjiNumeral(after) && isComma(next)));
 }
 
 // One iterator of each kind for the thread: building one loads ICU's rules and phrase model.
@@ -41,8 +59,11 @@ icu::BreakIterator* iterator(int which) {
         UErrorCode status = U_ZERO_ERROR;
         switch (which) {
             case 0: its[0].reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status)); break;
-            case 1: its[1].reset(icu::BreakIterator::createLineInstance(icu::Locale("ja"), status)); break;
-            default: its[2].reset(icu::BreakIterator::createLineInstance(icu::Locale("ja@lw=phrase"), status)); break;
+            // Strict rules: no line starts with a small kana or "ー" ("チェ|ーン" is no break).
+            case 1: its[1].reset(icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict"), status)); break;
+            default:
+                its[2].reset(icu::BreakIterator::createLineInstance(icu::Locale("ja@lb=strict;lw=phrase"), status));
+                break;
         }
         if (U_FAILURE(status)) its[which].reset();
         failed[which] = !its[which];
@@ -109,7 +130,8 @@ std::vector<BreakChance> breakChances(std::string_view utf8) {
     if (icu::BreakIterator* it = iterator(kPhrases)) {
         it->setText(text);
         for (int32_t p = it->next(); p != icu::BreakIterator::DONE; p = it->next())
-            if (kind[p] == BreakChance::Inside && p > 0 && p < n && !joinsWord(codeAt[p - 1], codeAt[p]))
+            if (kind[p] == BreakChance::Inside && p > 0 && p < n &&
+                !joinsWord(codeAt[p - 1], codeAt[p], p + 1 < n ? codeAt[p + 1] : 0))
                 kind[p] = BreakChance::Phrase;
     }
     std::vector<BreakChance> out;
@@ -140,25 +162,25 @@ std::vector<LineSpan> wrapLines(std::string_view utf8, const std::vector<BreakCh
                 lines.push_back({start, end});
                 break;
             }
-            std::optional<std::size_t> best[4];
-            std::optional<std::size_t> first;
+            std::optional<BreakChance> best[4];
+            std::optional<BreakChance> first;
             for (std::size_t j = next; j < para; ++j) {
                 const BreakChance& c = chances[j];
-                if (!first) first = c.at;
+                if (!first) first = c;
                 if (width(start, trimmedEnd(utf8, start, c.at)) > maxWidth) break;
-                best[c.kind] = c.at;
+                best[c.kind] = c;
             }
             // Better a line too wide than no progress: one character a line at worst.
-            const std::size_t at = best[BreakChance::Phrase]   ? *best[BreakChance::Phrase]
-                                   : best[BreakChance::Inside] ? *best[BreakChance::Inside]
-                                   : best[BreakChance::Cluster] ? *best[BreakChance::Cluster]
-                                   : first                     ? *first
-                                                               : paraEnd;
-            if (at >= paraEnd) {
+            const std::optional<BreakChance> chosen = best[BreakChance::Phrase]    ? best[BreakChance::Phrase]
+                                                      : best[BreakChance::Inside]  ? best[BreakChance::Inside]
+                                                      : best[BreakChance::Cluster] ? best[BreakChance::Cluster]
+                                                                                   : first;
+            if (!chosen || chosen->at >= paraEnd) {
                 lines.push_back({start, end});
                 break;
             }
-            lines.push_back({start, trimmedEnd(utf8, start, at)});
+            const std::size_t at = chosen->at;
+            lines.push_back({start, trimmedEnd(utf8, start, at), chosen->kind != BreakChance::Phrase});
             start = at;
             while (next < para && chances[next].at <= start) ++next;
         }
@@ -187,6 +209,9 @@ FitChoice fitText(const FitRequest& r, const std::function<TextExtent(int, bool)
     if (r.shrinkFirst)
         for (int px : ladder(r.preferredPx, std::max(r.minPx, (r.preferredPx * 4 + 4) / 5)))
             if (fits(measure(px, false))) return {px, false, true};
+    // Smaller type reads better than a word cut in two ("チェー/ンソー").
+    for (int px : ladder(r.preferredPx, r.minPx))
+        if (const TextExtent e = measure(px, true); fits(e) && !e.split) return {px, true, true};
     for (int px : ladder(r.preferredPx, r.minPx))
         if (fits(measure(px, true))) return {px, true, true};
     // Too long for the box even at its smallest: wrapped if that keeps to its lines, else one line.

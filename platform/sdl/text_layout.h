@@ -19,13 +19,15 @@ struct BreakChance {
 };
 
 // Every character boundary of a UTF-8 text after its start, with the best kind of break there.
-// The line rules keep 、。」） off a line's start and a run of dots or digits whole; phrases keep a
-// word of kana whole ("さいころ", "ピック") and a number with the word it follows ("した4").
+// The strict line rules keep 、。」）, small kana and ー off a line's start and a run of dots or
+// digits whole; phrases keep a word of kana ("さいころ", "ピック") and a compound of kanji
+// ("階段前") whole, and a number with the word it follows ("した4", "秋は三、").
 std::vector<BreakChance> breakChances(std::string_view utf8);
 
 // A line of a text: its bytes, without the line break that ends it or the spaces before that.
 struct LineSpan {
     std::size_t begin = 0, end = 0;
+    bool split = false;  // it ends inside a phrase, which is wider than the line
 };
 
 // The text in lines no wider than maxWidth where it can be (maxWidth <= 0: only at its own line
@@ -40,6 +42,7 @@ std::vector<LineSpan> wrapLines(std::string_view utf8, const std::vector<BreakCh
 struct TextExtent {
     float w = 0, h = 0;
     int lines = 0;
+    bool split = false;  // a line ends inside a phrase
 };
 struct FitRequest {
     float maxW = 0, maxH = 0;   // the box, in pixels
@@ -54,7 +57,8 @@ struct FitChoice {
     bool fits = true;   // false: even at minPx it is larger than the box
 };
 // The largest size at which the text fits the box: (a caption) on one line down to about
-// four fifths of its size, then wrapped in up to maxLines lines down to minPx.
+// four fifths of its size, then wrapped in up to maxLines lines between phrases down to minPx,
+// then wrapped inside a phrase too where it must.
 FitChoice fitText(const FitRequest& r, const std::function<TextExtent(int px, bool wrap)>& measure);
 
 }  // namespace plat::sdl

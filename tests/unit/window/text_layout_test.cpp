@@ -56,8 +56,17 @@ const Text kTexts[] = {
     {"石入りのかご", {"かご"}},
     {"扉の錠【さいころ】", {"さいころ"}},
     {"パイプ付きの傘", {"パイプ"}},
+    // A compound of kanji, a number with its comma after the word it belongs to, a verb and its
+    // endings, a quote with its particle.
+    {"ゾンビがふさぐ階段前への道", {"階段前"}},
+    {"ゾンビが棚の前で見張っている", {"見張って"}},
+    {"【四季】木の札：「春は一、夏は二、秋は三、冬は四。箱は絵の並びのとおりに」", {"春は一、", "秋は三、", "冬は四。"}},
+    {"調べる：気になる所をタップすると近づいて見られます。矢印で移動、「閉じる」で戻ります。", {"見られます", "「閉じる」で"}},
+    {"おもちゃの銃をしまった", {"おもちゃ"}},
+    {"チェーンソー", {}},
 };
-const std::string kNeverFirst[] = {"、", "。", "」", "）", "：", "】"};
+// Nor a small kana or a long vowel mark, which belong to what comes before them.
+const std::string kNeverFirst[] = {"、", "。", "」", "）", "：", "】", "ー", "っ", "ッ", "ェ", "ャ", "ょ"};
 
 TEST(LineBreaks, KeepJapaneseRulesAtEveryWidth) {
     for (const auto& t : kTexts) {
@@ -103,6 +112,9 @@ TEST(LineBreaks, EndLinesBetweenPhrasesAndAtTheTextsOwnBreaks) {
         {"一行目\n\n三行目", 0, "一行目//三行目"},
         // A word wider than the line is broken where the line rules allow.
         {"サイコロサイコロ", 5, "サイコロサ/イコロ"},
+        {"チェーンソー", 3, "チェー/ンソー"},
+        {"ゾンビがふさぐ階段前への道", 9, "ゾンビがふさぐ/階段前への道"},
+        {"【四季】木の札：「春は一、夏は二、秋は三、冬は四。", 20, "【四季】木の札：「春は一、夏は二、/秋は三、冬は四。"},
     };
     for (const auto& c : cases) EXPECT_EQ(joined(wrapped(c.text, c.width)), c.lines) << c.text;
 }
@@ -146,6 +158,50 @@ TEST(FitText, ShrinksFirstThenTakesASecondLine) {
         EXPECT_EQ(choice.wrap, c.wrap) << c.chars << " characters";
         EXPECT_EQ(choice.fits, c.fits) << c.chars << " characters";
     }
+}
+
+// A text laid out by its break chances, each character px wide and each line px high.
+TextExtent laidOut(const std::string& s, int px, bool wrap, float maxW) {
+    TextExtent e;
+    const auto lines = plat::sdl::wrapLines(s, wrap ? maxW : 0, [&](std::size_t b, std::size_t x) {
+        return units(s, b, x) * static_cast<float>(px);
+    });
+    for (const auto& l : lines) {
+        e.w = std::max(e.w, units(s, l.begin, l.end) * static_cast<float>(px));
+        e.split = e.split || l.split;
+        ++e.lines;
+    }
+    e.h = static_cast<float>(e.lines * px);
+    return e;
+}
+
+TEST(FitText, ATextIsSetSmallerRatherThanCutInsideAPhrase) {
+    struct Case {
+        const char* text;
+        float maxW, maxH;
+        int maxLines;
+        bool shrinkFirst;
+        int px;
+    };
+    const Case cases[] = {
+        {"近づいて見られます。", 100, 200, 99, false, 16},  // "見られます。" is six wide: five to a line at 20 cut it
+        {"チェーンソー", 100, 40, 2, true, 16},             // on one line, smaller, not "チェーン/ソー"
+        {"糸付きのフック", 100, 40, 2, true, 20},           // two lines between its phrases at full size
+    };
+    for (const auto& c : cases) {
+        const FitRequest r{c.maxW, c.maxH, 20, 12, c.maxLines, c.shrinkFirst};
+        const std::string text = c.text;
+        const auto choice = plat::sdl::fitText(r, [&](int px, bool wrap) { return laidOut(text, px, wrap, c.maxW); });
+        EXPECT_EQ(choice.px, c.px) << c.text;
+        EXPECT_TRUE(choice.fits) << c.text;
+        EXPECT_FALSE(laidOut(text, choice.px, choice.wrap, c.maxW).split) << c.text;
+    }
+    // Where no size keeps every phrase whole, it is cut where the line rules allow.
+    const FitRequest narrow{60, 200, 20, 12, 99, false};
+    const std::string word = "サイコロサイコロ";
+    const auto choice = plat::sdl::fitText(narrow, [&](int px, bool wrap) { return laidOut(word, px, wrap, 60); });
+    EXPECT_EQ(choice.px, 20);
+    EXPECT_TRUE(choice.wrap);
 }
 
 TEST(FitText, AParagraphWrapsAtItsSizeAndShrinksOnlyWhenTooTall) {
