@@ -27,7 +27,7 @@ struct Appearance {
 Appearance readAppearance(Fields& f);
 
 // A node's appearance: its Look component, with the look of the picture its image shows now laid
-// over it (a picture that shows a state says so: "引き出し（開いている）").
+// over it (a picture of the thing in another state says what it shows: "開いた引き出し").
 Appearance appearanceOf(const Node& n);
 
 }  // namespace plat

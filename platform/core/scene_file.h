@@ -27,19 +27,20 @@ namespace plat {
 // What a player sees where there is no art (frontends draw the icon with the caption under it,
 // in the colour's box; the console lists the caption; internal names show only in the zone view):
 //
-//   look Images/Stage/st0/drawer_open  caption="引き出し（開いている）" icon=🗄️ color=#8a6a4a
+//   look Images/Stage/st0/drawer_open  caption="開いた引き出し" icon=🗄️ color=#8a6a4a
 //   node drawer
 //     Look caption=引き出し icon=🗄️ mark=▲
 //
-//   caption  a few words in the player's language saying what the thing is (or, for a picture
-//            that shows a state, what state: "金庫（閉まっている）")
+//   caption  a few words in the player's language saying what the thing shows, as its art would
+//            ("開いた金庫"), not the name of a state ("金庫（開いている）")
 //   icon     one emoji, drawn from the colour emoji font
 //   color    #rrggbb or #rrggbbaa: the box behind the icon, in place of the picture's own colour
 //   mark     a short word or glyph a thing shares with what belongs with it (a clue and its lock)
 //
 // A `look` line (unindented, anywhere after the header) gives a picture path its look, for every
 // image that shows that picture, whichever scene it is in; a `Look` component gives its node one.
-// Where both speak, the picture's look wins, so state pictures read as their state.
+// Where both speak, the picture's look wins, so a picture of a thing in another state reads as
+// what it shows.
 struct ComponentDesc {
     std::string type;
     std::vector<std::pair<std::string, std::string>> fields;
