@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "stages/escape/steps.h"
 #include "stages/st1/st1.h"
@@ -52,6 +55,50 @@ TEST_F(St1Scene, TheGuardsMarkersArePicturesHiddenAtLoadAndTheWaysOnAreOff) {
     }
     for (const char* way : {"透明_ex_01_gate", "透明_ex_03_gate", "透明_ex_05_gate", "透明_lock_input_16", "透明_オールクリア"})
         EXPECT_FALSE(at(way)->tappable) << way;
+}
+
+// A close-up a player can open again once its things are taken or done must still say what it
+// shows: a blank one reads as a fault, and the player cannot tell an emptied thing from a broken
+// one. Checked after every rule of the replay, in the course of the game.
+TEST_F(St1Scene, NoCloseUpOpensOntoNothingAtAnyPointOfTheGame) {
+    struct State {
+        bool shown, tappable;
+    };
+    std::map<std::string, State> now;
+    for (const auto& [name, l] : scene_.nodes) now[name] = {l.shown, l.tappable};
+    // Each close-up with the zone that opens it and, for a guarded spot, the marker it needs.
+    struct Opener {
+        std::string zone, view, marker;
+    };
+    std::vector<Opener> openers;
+    for (const auto& c : st1tables::closeUps()) openers.push_back({c.zone, c.view, ""});
+    for (const auto& t : st1tables::guardTraps())
+        if (*t.spot) openers.push_back({t.zone, t.spot, t.marker});
+    auto says = [&](const std::string& view) {
+        if (at(view + "_clue")) return true;
+        for (const auto& [name, l] : scene_.nodes) {
+            if (l.parentView != view || l.view) continue;
+            const State s = now[name];
+            if (l.button ? s.shown && s.tappable : l.picture && s.shown && !l.caption.empty()) return true;
+        }
+        return false;
+    };
+    auto check = [&](const std::string& after) {
+        for (const auto& o : openers) {
+            const State z = now[o.zone];
+            if (!z.shown || !z.tappable || (!o.marker.empty() && !now[o.marker].shown)) continue;
+            EXPECT_TRUE(says(o.view)) << o.view << " opens onto nothing after " << after;
+        }
+    };
+    check("the start");
+    for (const auto& r : st1tables::replayRules()) {
+        escape::forEachStep(escape::parse(r.effects).steps, [&](const Step& s) {
+            if (s.kind == Step::Show) now[s.name].shown = true;
+            if (s.kind == Step::Hide) now[s.name].shown = false;
+            if (s.kind == Step::On || s.kind == Step::Off) now[s.name] = {s.kind == Step::On, s.kind == Step::On};
+        });
+        check(r.key);
+    }
 }
 
 }  // namespace
