@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,10 @@
 namespace {
 
 using escape::Step;
+
+bool samePlace(const plat::Box& a, const plat::Box& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.width == b.width && a.height == b.height;
+}
 
 class St1Scene : public ::testing::Test {
 protected:
@@ -57,37 +62,48 @@ TEST_F(St1Scene, TheGuardsMarkersArePicturesHiddenAtLoadAndTheWaysOnAreOff) {
         EXPECT_FALSE(at(way)->tappable) << way;
 }
 
-// A close-up a player can open again once its things are taken or done must still say what it
-// shows: a blank one reads as a fault, and the player cannot tell an emptied thing from a broken
-// one. Checked after every rule of the replay, in the course of the game.
-TEST_F(St1Scene, NoCloseUpOpensOntoNothingAtAnyPointOfTheGame) {
+// Where a step switches a zone off for good, what the art would show stays: a close-up a player
+// can open again still says what it holds (an emptied case reads so, not blank), and a thing of
+// a room keeps its place (the tank stays when its zone goes). A guard's own place may empty: the
+// picture of what he watches tells of him. Checked after every rule of the replay, in the course
+// of the game.
+TEST_F(St1Scene, NothingVanishesFromItsPlaceAtAnyPointOfTheGame) {
     struct State {
         bool shown, tappable;
     };
     std::map<std::string, State> now;
     for (const auto& [name, l] : scene_.nodes) now[name] = {l.shown, l.tappable};
+    auto on = [&](const std::string& zone) { return now[zone].shown && now[zone].tappable; };
+    auto says = [&](const std::string& name, const porumea::test::Loaded& l) {
+        return l.button ? on(name) : l.picture && now[name].shown && !l.caption.empty();
+    };
     // Each close-up with the zone that opens it and, for a guarded spot, the marker it needs.
     struct Opener {
         std::string zone, view, marker;
     };
     std::vector<Opener> openers;
     for (const auto& c : st1tables::closeUps()) openers.push_back({c.zone, c.view, ""});
-    for (const auto& t : st1tables::guardTraps())
+    std::set<std::string> guards;
+    for (const auto& t : st1tables::guardTraps()) {
         if (*t.spot) openers.push_back({t.zone, t.spot, t.marker});
-    auto says = [&](const std::string& view) {
-        if (at(view + "_clue")) return true;
-        for (const auto& [name, l] : scene_.nodes) {
-            if (l.parentView != view || l.view) continue;
-            const State s = now[name];
-            if (l.button ? s.shown && s.tappable : l.picture && s.shown && !l.caption.empty()) return true;
-        }
-        return false;
-    };
+        else guards.insert(t.zone);
+    }
+    std::set<std::string> rooms;
+    for (const char* v : st1tables::mainViews()) rooms.insert(v);
     auto check = [&](const std::string& after) {
         for (const auto& o : openers) {
-            const State z = now[o.zone];
-            if (!z.shown || !z.tappable || (!o.marker.empty() && !now[o.marker].shown)) continue;
-            EXPECT_TRUE(says(o.view)) << o.view << " opens onto nothing after " << after;
+            if (!on(o.zone) || (!o.marker.empty() && !now[o.marker].shown)) continue;
+            bool told = at(o.view + "_clue") != nullptr;
+            for (const auto& [name, l] : scene_.nodes) told = told || (l.parentView == o.view && !l.view && says(name, l));
+            EXPECT_TRUE(told) << o.view << " opens onto nothing after " << after;
+        }
+        for (const auto& [zone, z] : scene_.nodes) {
+            if (!z.button || !rooms.count(z.parentView) || !(z.shown && z.tappable) || on(zone) || guards.count(zone))
+                continue;
+            bool told = false;
+            for (const auto& [name, l] : scene_.nodes)
+                told = told || (l.parentView == z.parentView && samePlace(l.box, z.box) && says(name, l));
+            EXPECT_TRUE(told) << zone << " leaves its place in " << z.parentView << " empty after " << after;
         }
     };
     check("the start");
