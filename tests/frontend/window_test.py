@@ -2,7 +2,8 @@
 data puts them, a click on "continue" goes through hit testing and loads the stage, hiding and
 showing the window pauses and resumes the app, and closing the window ends it cleanly. Then
 tests/play/shots.play plays in a window and saves the screens the README shows (title, a room,
-a dial lock, the item box with a selected item, the hint screen, a clear screen); --shots keeps
+a dial lock, the item box with a selected item, the hint screen, a clear screen, the first room
+of each of the stages 1 to 5); --shots keeps
 them in a folder (docs/screenshots for the README)."""
 
 import argparse
@@ -30,7 +31,7 @@ def colour_at(shot, to_screen, node, scene_file):
     return hits
 
 
-SHOTS = ("title", "room", "lock", "items", "hint", "clear")
+SHOTS = ("title", "room", "lock", "items", "hint", "clear", "st1", "st2", "st3", "st4", "st5")
 
 
 def take_shots(s, a, root, server):
@@ -60,7 +61,7 @@ def main():
     ap.add_argument("--game", required=True)
     ap.add_argument("--server", required=True)
     ap.add_argument("--root", default=os.getcwd())
-    ap.add_argument("--shots", help="save title.png and stage.png of the window here")
+    ap.add_argument("--shots", help="save the screenshots of the window here")
     a = ap.parse_args()
     harness.need("Xvfb", "xdotool", "xwd", "convert")
     root = os.path.abspath(a.root)
