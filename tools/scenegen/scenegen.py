@@ -33,6 +33,8 @@ NAMED_PAIRS = {"over": ("overs", "over NAME OTHER"), "with": ("withs", "with PIC
 # The fields of a look line; a caption is a caption line of its own.
 LOOK_FIELDS = ("icon", "color", "mark")
 FIELD = re.compile(r'([^\s=]+)=("(?:[^"\\]|\\.)*"|\S+)')
+# What separates the words of a statement; a full-width space is part of a text (an indent).
+BLANKS = " \t\r\n"
 
 
 class InputError(Exception):
@@ -89,14 +91,14 @@ class StageInput:
                 if not line.strip() or line.lstrip().startswith("#"):
                     continue
                 word, _, rest = line.partition(" ")
-                rest = rest.strip()
+                rest = rest.strip(BLANKS)
                 where = "%s:%d" % (path, number)
 
                 def two():
                     name, _, value = rest.partition(" ")
-                    if not name or not value.strip():
+                    if not name or not value.strip(BLANKS):
                         raise InputError("%s: \"%s NAME VALUE\" expected" % (where, word))
-                    return name, value.strip().replace("\\n", "\n")
+                    return name, value.strip(BLANKS).replace("\\n", "\n")
 
                 def given(name):
                     if (word, name) in s.where:

@@ -31,6 +31,12 @@ class Input(unittest.TestCase):
         self.assertEqual((s.clues["up_a"], s.captions["z"], s.looks["z"]), ("3 1 4", "外へ", {"icon": "🚪"}))
         self.assertEqual((s.rows, s.withs, s.orders), ({"input_07": 4}, {"p": "z"}, {"up_a": ["z", "p"]}))
 
+    def test_a_text_keeps_its_full_width_spaces(self):
+        # A table's lines are indented with full-width spaces; only the spaces between words go.
+        s = read("scene st9\nclue up_a \u3000\u3000一　二\\n\u3000三\u3000 \ncaption z  \t\u3000外へ\r\n")
+        self.assertEqual(s.clues["up_a"], "\u3000\u3000一　二\n\u3000三\u3000")
+        self.assertEqual(s.captions["z"], "\u3000外へ")
+
     def test_bad_lines_name_their_place(self):
         cases = [
             ("scene st9\njump x\n", ":2: unknown statement"),
