@@ -100,18 +100,22 @@ private:
         for (const char* v : t_.mainViews) add({SceneNeed::MainView, v, "", "", {}, {}, "", "main view"});
         std::set<std::string> itemIds;
         std::vector<std::string> items;
-        auto item = [&](const std::string& id) {
+        std::map<std::string, std::vector<std::string>> itemPictures;
+        auto item = [&](const std::string& id, const std::string& picture) {
             if (itemIds.insert(id).second) items.push_back(id);
+            auto& pictures = itemPictures[id];
+            if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) pictures.push_back(picture);
         };
+        auto named = [&](std::string_view name) { item(t_.items.id(name), t_.items.picture(name)); };
         auto itemsOf = [&](const Steps& list) {
             forEachStep(list, [&](const Step& s) {
-                if (s.kind == Step::Add || s.kind == Step::Gain || s.kind == Step::GainOpen) item(t_.items.id(s.name));
-                if (s.kind == Step::AddPath) item(s.name);
+                if (s.kind == Step::Add || s.kind == Step::Gain || s.kind == Step::GainOpen) named(s.name);
+                if (s.kind == Step::AddPath) item(s.name, s.text);
             });
         };
         for (const ReplayRule& r : t_.replay.rules) itemsOf(EscapeStage::steps(r.effects));
-        for (const PickUp& p : t_.pickUps) item(t_.items.id(p.item));
-        for (const Combination& c : t_.combinations) item(t_.items.id(c.merged));
+        for (const PickUp& p : t_.pickUps) named(p.item);
+        for (const Combination& c : t_.combinations) named(c.merged);
         for (const auto& [where, text] : stepTexts(t_)) itemsOf(EscapeStage::steps(text));
 
         std::vector<std::string> locks;
@@ -130,7 +134,8 @@ private:
                     add({SceneNeed::CloseUp, s.name, "", "", {}, {}, "", "close-up"});
             });
         for (const std::string& v : locks) add({SceneNeed::LockView, v, "", "", {}, {}, "", "lock"});
-        for (const std::string& v : items) add({SceneNeed::ItemView, v, "", "", {}, {}, "", "item"});
+        for (const std::string& v : items)
+            add({SceneNeed::ItemView, v, "", "", {}, {}, "", "item", std::move(itemPictures[v])});
     }
 
     void zone(std::string name, std::string view, std::string near, std::string caption, std::string role,

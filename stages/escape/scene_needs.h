@@ -21,7 +21,7 @@ struct SceneNeed {
     std::string caption;  // what a zone's label says by default
     std::string role;     // "move", "close-up", "pick-up", "use", "lock opener", "dial", "face", ...
     // Zones: the pictures that show the thing a tap takes (a pick-up's picture, a lock opener's
-    // lids, the zone under the lids' pictures).
+    // lids, the zone under the lids' pictures). Item views: the item's pictures in the item box.
     std::vector<std::string> pictures;
 };
 

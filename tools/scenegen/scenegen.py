@@ -203,6 +203,9 @@ class Scene:
         self.main = [o["name"] for o in tables["objects"] if o["kind"] == "main view"]
         self.up = [o["name"] for o in tables["objects"] if o["kind"] in ("close-up", "lock view", "item view")]
         self.items = set(o["name"] for o in tables["objects"] if o["kind"] == "item view")
+        # An item's close-up shows the item as the item box does: its first picture's look.
+        self.item_pictures = {o["name"]: o["pictures"][0] for o in tables["objects"]
+                              if o["kind"] == "item view" and o.get("pictures")}
         self.locks = {l["view"]: l for l in tables["locks"]}
         for v in given.views:
             if v not in self.main and v not in self.up:
@@ -265,9 +268,14 @@ class Scene:
                 "over": "two pictures of one view, the other not drawn over it in turn",
                 "with": "a picture and a zone of one view", "same": "two zones of one view",
                 "rows": "a dial lock's view", "order": "a view and things of it"}
+        # A combination zone says what the menu's how-to tells a player to tap.
+        combines = {o["name"]: o["caption"] for v in self.contents.values() for o in v if o.get("role") == "combination"}
         for (word, name), at in self.i.where.items():
             if not uses[word](name):
                 raise InputError("%s: %s %s: not %s of the scene" % (at, word, name, what[word]))
+            if word in ("caption", "look") and name in combines:
+                raise InputError("%s: %s %s: a combination zone reads \"%s\", as the menu's how-to says"
+                                 % (at, word, name, combines[name]))
 
     def drawn_over_itself(self, name):
         """Whether the pictures a picture is drawn over, followed down, come back to it."""
@@ -383,20 +391,20 @@ class Scene:
         self.out(depth + 1, "node %s_title" % name)
         self.out(depth + 2, "rect " + screen_rect(20, TITLE_TOP, 600, TITLE_HEIGHT))
         # A room or close-up is titled by its caption; an item's close-up is titled as one and
-        # names the item below.
+        # shows the item below.
         title = "アイテム" if name in self.items else (self.caption_of(name) or name)
         self.out(depth + 2, "Text text=%s" % quote(title))
         x, top, w, bottom = self.content_area()
-        if name in self.items and name in self.i.captions:
-            self.out(depth + 1, "node %s_name" % name)
-            self.out(depth + 2, "rect " + screen_rect(x, top, w, 60))
-            self.out(depth + 2, "Text text=%s" % quote(self.i.captions[name]))
-            top += 68
         objects = self.contents[name]
         lock_parts = set()
         if name in self.locks:
             lock_parts = self.lock(depth + 1, self.locks[name])
         pages = [o for o in objects if o["kind"] == "picture" and o["name"] in self.i.texts]
+        if name in self.items:
+            shown = [o for o in objects if o not in pages and (o["kind"] == "picture" or o.get("role") == "combination")]
+            room = bottom - top - (PAGE_HEIGHT + 8 if pages else 0) - (CLUE_HEIGHT + 8 if name in self.i.clues else 0)
+            top = self.item(depth + 1, name, shown, x, top, w, room)
+            objects = [o for o in objects if o not in shown]
         for o in pages:
             # The pages of a text are shown one at a time, in one place under the title.
             self.picture(depth + 1, o, screen_rect(x + 20, top, w - 40, PAGE_HEIGHT), self.i.texts[o["name"]])
@@ -417,6 +425,37 @@ class Scene:
             self.tiles(depth + 1, name, things, (x, top, w, bottom - top))
         for o in game_overs:
             self.game_over(depth + 1, o)
+
+    def item(self, depth, view, objects, x, top, w, room):
+        """Writes what an item's close-up shows of the item: its picture as large as the room
+        under the title lets it be, what else shows of it (the frames of its use) in its place,
+        and below it the zone that combines it with the selected item, which reads as the menu's
+        how-to names it. Returns where the rest of the view begins."""
+        combines = [o for o in objects if o.get("role") == "combination"]
+        height = min(ITEM_HEIGHT, room - ((COMBINE_HEIGHT + 8) * len(combines)))
+        width = min(ITEM_WIDTH, w)
+        place = screen_rect(x + (w - width) / 2, top, width, height)
+        path = self.item_pictures.get(view)
+        if path:
+            self.out(depth, "node %s_item" % view)
+            self.out(depth + 1, "rect " + place)
+            self.out(depth + 1, "SceneObject")
+            self.out(depth + 1, "Image picture=" + path)
+            caption = self.caption_of(view) or self.own_look(path).get("caption")
+            if caption:
+                self.out(depth + 1, "Look caption=" + quote(caption))
+        item_look = {k: v for k, v in self.own_look(path).items() if k != "caption"} if path else {}
+        for o in objects:
+            if o["kind"] != "picture":
+                continue
+            look = dict(item_look, **self.own_look(o["name"]))
+            # A picture that says nothing is not drawn; one that does shows the item's icon.
+            self.picture(depth, o, place if look.get("caption") else "0 0 1 1", look=look if look.get("caption") else {})
+        top += height + 8
+        for o in combines:
+            self.zone(depth, o, screen_rect(x + (w - COMBINE_WIDTH) / 2, top, COMBINE_WIDTH, COMBINE_HEIGHT))
+            top += COMBINE_HEIGHT + 8
+        return top
 
     def game_over(self, depth, o):
         """A game over covers the whole screen above everything of its view (the top close-up when
@@ -691,6 +730,8 @@ TITLE_TOP, TITLE_HEIGHT = 144, 36
 PAGE_HEIGHT = 300
 CLUE_HEIGHT = 120
 TILE_WIDTH, TILE_HEIGHT = 300, 260
+ITEM_WIDTH, ITEM_HEIGHT = 360, 320
+COMBINE_WIDTH, COMBINE_HEIGHT = 320, 90
 
 
 def screen_rect(x, y, w, h):

@@ -364,6 +364,40 @@ class Layout(unittest.TestCase):
         self.assertTrue(self.apart(self.box(nodes[extras[0]]["rect"]), self.box(nodes[extras[1]]["rect"])))
         self.assertTrue(self.apart(self.box(button["rect"]), self.box(nodes["透明_input_k_2"]["rect"])))
 
+    def test_an_item_close_up_shows_the_item_and_its_combine_action(self):
+        t = Placement.thing
+        item = {"kind": "item view", "name": "z_itm_key", "view": "", "near": "", "role": "item", "caption": "",
+                "pictures": ["Images/Stage/st9/itm_key"]}
+        combine = dict(t("透明_z_itm_key", "zone"), role="combination", caption="組み合わせる")
+        given = self.GIVEN + "caption Images/Stage/st9/itm_key 鍵\nlook Images/Stage/st9/itm_key icon=🔑\n"
+        cases = [  # what the close-up holds besides the item, and the input's further lines
+            ((), ""), ((combine,), ""), ((combine, t("z_itm_key_ani00")), "caption z_itm_key_ani00 鍵が光る\n"),
+            ((combine,), "caption z_itm_key 古い鍵\n"),  # the item view's own caption names the item
+        ]
+        for more, own in cases:
+            with self.subTest(more=[o["name"] for o in more], own=own):
+                nodes = self.scene(item, *more, given=given + own)
+                shown = nodes["z_itm_key_item"]
+                self.assertEqual(shown["Image"], "picture=Images/Stage/st9/itm_key")
+                self.assertEqual(shown["Look"], 'caption="%s"' % ("古い鍵" if "z_itm_key 古い鍵" in own else "鍵"))
+                left, right, bottom, top = self.box(shown["rect"])
+                self.assertTrue(right - left >= 300 and top - bottom >= 240, shown["rect"])
+                self.assertEqual(nodes["z_itm_key_title"]["Text"], 'text="アイテム"')
+                parts = ["z_itm_key_title", "z_itm_key_item"]
+                if combine in more:
+                    # Read as the menu's how-to names the action, below the item, never over it.
+                    self.assertEqual(nodes["透明_z_itm_key_label"]["Text"], 'text="組み合わせる"')
+                    parts.append("透明_z_itm_key")
+                boxes = [self.box(nodes[n]["rect"]) for n in parts]
+                self.assertTrue(all(self.apart(a, b) for i, a in enumerate(boxes) for b in boxes[i + 1:]))
+                for left, right, bottom, top in boxes:
+                    self.assertTrue(-320 <= left and right <= 320 and 568 - top >= 140 and 568 - bottom <= 900)
+                if len(more) > 1:
+                    # The frames of its use play in the item's place, over it, with the item's icon.
+                    self.assertEqual(nodes["z_itm_key_ani00"]["rect"], shown["rect"])
+                    self.assertGreater(nodes["z_itm_key_ani00"]["order"], shown["order"])
+                    self.assertEqual(nodes["z_itm_key_ani00"]["Look"], 'icon=🔑 caption="鍵が光る"')
+
     def test_a_picture_paths_caption_and_look_make_one_look_line(self):
         lines = scenegen.Scene(Placement().tables(), read(
             "scene st9\ncaption Images/Stage/st9/itm_key 鍵\nlook Images/Stage/st9/itm_key icon=🔑\n")).write("make")
@@ -394,6 +428,18 @@ class Refusals(unittest.TestCase):
                 with self.assertRaises(scenegen.InputError) as e:
                     scenegen.Scene(self.tables(), read("scene st9\n# a comment\n" + line + "\n"))
                 self.assertRegex(str(e.exception), r"\.stage:3: " + re.escape(line.split()[0]) + " ")
+
+    def test_a_combination_zone_reads_as_the_how_to_names_it(self):
+        tables = self.tables()
+        tables["objects"].append(dict(Placement.thing("透明_z_itm_key", "zone"), role="combination", caption="組み合わせる",
+                                      view="z_itm_key"))
+        tables["objects"].append({"kind": "item view", "name": "z_itm_key", "view": "", "near": "", "role": "item",
+                                  "caption": ""})
+        for line in ("caption 透明_z_itm_key 鍵", "look 透明_z_itm_key icon=🔑"):
+            with self.subTest(line=line):
+                with self.assertRaises(scenegen.InputError) as e:
+                    scenegen.Scene(tables, read("scene st9\n" + line + "\n"))
+                self.assertRegex(str(e.exception), r"\.stage:2: .*組み合わせる")
 
     def test_pictures_drawn_over_each_other_in_a_ring_are_refused(self):
         with self.assertRaises(scenegen.InputError) as e:

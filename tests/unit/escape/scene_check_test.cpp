@@ -262,6 +262,38 @@ TEST_P(EscapeScene, EveryItemHasALook) {
     }
 }
 
+// An item's close-up shows the item itself, large, with its caption; where the item combines,
+// the zone that does it reads as the word the menu's how-to tells a player to tap.
+TEST_P(EscapeScene, EveryItemCloseUpShowsTheItemAndItsCombineAction) {
+    const SceneNodes front = SceneNodes::load(std::string(PORUMEA_SOURCE_DIR) + "/scenes/gamefront.scene");
+    const SceneNodes common = SceneNodes::load(std::string(PORUMEA_SOURCE_DIR) + "/scenes/commonitems.scene");
+    auto captionOfPicture = [&](const std::string& path) {
+        for (const SceneNodes* s : std::initializer_list<const SceneNodes*>{&scene_, &common})
+            if (auto it = s->looks.find(path); it != s->looks.end() && !it->second.caption.empty()) return it->second.caption;
+        return std::string();
+    };
+    auto howToSays = [&](const std::string& word) {
+        for (const auto& [name, l] : front.nodes)
+            if (l.text.find("「" + word + "」") != std::string::npos) return true;
+        return false;
+    };
+    for (const auto& n : needs_) {
+        if (n.kind == escape::SceneNeed::Zone && n.role == "combination") {
+            EXPECT_TRUE(howToSays(captionOf(n.name))) << n.name << " reads \"" << captionOf(n.name)
+                                                      << "\", which the menu's how-to never names";
+        }
+        if (n.kind != escape::SceneNeed::ItemView) continue;
+        bool shown = false;
+        for (const auto& [name, l] : scene_.nodes) {
+            if (l.parentView != n.name || !l.picture || !l.shown) continue;
+            if (std::find(n.pictures.begin(), n.pictures.end(), l.picturePath) == n.pictures.end()) continue;
+            const bool said = !l.caption.empty() || !captionOfPicture(l.picturePath).empty();
+            shown = shown || (said && l.box.width >= 240 && l.box.height >= 200);
+        }
+        EXPECT_TRUE(shown) << "the close-up " << n.name << " does not show its item large with its caption";
+    }
+}
+
 // Every picture says what it shows in words of its own (frames may be called what their thing
 // is); one that says nothing is not drawn, so a player would miss it. Lock parts, which show
 // their digits and marks, and pages of text are left to their own checks.
