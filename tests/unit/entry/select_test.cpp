@@ -3,6 +3,7 @@
 
 #include "entry/select.h"
 #include "entry_world.h"
+#include "platform/frontend/draw_list.h"
 #include "platform/frontend/screen_summary.h"
 
 namespace {
@@ -120,6 +121,23 @@ TEST_F(Select, BackRemovesTheScreenAndLeavesTheTitleAsItWas) {
     EXPECT_EQ(audio->events[0].item, "cancel");
     EXPECT_EQ(shownView(), "Title");
     EXPECT_TRUE(reachable("newgame"));
+}
+
+// The screen stands alone over what it was opened on: nothing of the menu or the title shows
+// through its backdrop, in the window or the console.
+TEST_F(Select, ItsBackdropHidesWhatIsUnderIt) {
+    openSelect("最終クリア", "2");
+    const auto items = plat::frontend::collectDrawList(engine);
+    const auto backdrop = std::find_if(items.begin(), items.end(), [](const plat::frontend::DrawItem& i) {
+        return i.node && i.node->name() == "選択背景";
+    });
+    ASSERT_NE(backdrop, items.end());
+    EXPECT_EQ(backdrop->color.a, 1.0f);
+    const auto& r = backdrop->rect;
+    EXPECT_TRUE(r.x <= 0 && r.y <= 0 && r.x + r.w >= 640 && r.y + r.h >= 1136);
+    const auto said = plat::frontend::summarise(engine);
+    EXPECT_EQ(std::count(said.texts.begin(), said.texts.end(), "ステージセレクト"), 1);
+    for (const std::string& t : said.texts) EXPECT_EQ(t, "ステージセレクト") << "shows through the select screen";
 }
 
 // The menu's stage select over a stage, closed again: the stage goes on, and what it saves from
