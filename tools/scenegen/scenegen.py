@@ -75,6 +75,7 @@ class StageInput:
         self.captions = {}      # object, view or picture path -> what it is called
         self.looks = {}         # object, view or picture path -> {field: value} of its Look
         self.rows = {}          # lock view -> the rows its dials stand in
+        self.sizes = {}         # picture of a text or view of a clue -> the size its words are set in
         self.overs = {}         # picture -> the picture it is drawn over, in the same place
         self.withs = {}         # picture -> the zone whose thing it shows, in the zone's place
         self.sames = {}         # zone -> the zone it is in an earlier state, in one place
@@ -136,6 +137,12 @@ class StageInput:
                         raise InputError("%s: \"rows VIEW N\" expected" % where)
                     given(name)
                     s.rows[name] = int(count)
+                elif word == "size":
+                    name, _, points = rest.partition(" ")
+                    if not name or not points.strip().isdigit() or int(points) < 1:
+                        raise InputError("%s: \"size NAME N\" expected" % where)
+                    given(name)
+                    s.sizes[name] = int(points)
                 elif word == "view":
                     if not rest:
                         raise InputError("%s: a view needs a name" % where)
@@ -261,13 +268,15 @@ class Scene:
             "same": lambda n: kind.get(n) == "zone" and kind.get(self.i.sames[n]) == "zone" and n != self.i.sames[n]
                               and view_of[n] == view_of[self.i.sames[n]],
             "rows": lambda n: n in lock_dials,
+            "size": lambda n: n in self.i.texts and kind.get(n) == "picture" or n in self.i.clues and n in views,
             "order": lambda n: n in views and all(view_of.get(m) == n for m in self.i.orders[n]),
         }
         what = {"caption": "a view, zone, picture or picture path", "look": "a view, zone, picture or picture path",
                 "clue": "a view", "text": "a picture", "place": "an object of the stage's tables",
                 "over": "two pictures of one view, the other not drawn over it in turn",
                 "with": "a picture and a zone of one view", "same": "two zones of one view",
-                "rows": "a dial lock's view", "order": "a view and things of it"}
+                "rows": "a dial lock's view", "order": "a view and things of it",
+                "size": "a picture with a text or a view with a clue"}
         # A combination zone says what the menu's how-to tells a player to tap.
         combines = {o["name"]: o["caption"] for v in self.contents.values() for o in v if o.get("role") == "combination"}
         for (word, name), at in self.i.where.items():
@@ -407,13 +416,15 @@ class Scene:
             objects = [o for o in objects if o not in shown]
         for o in pages:
             # The pages of a text are shown one at a time, in one place under the title.
-            self.picture(depth + 1, o, screen_rect(x + 20, top, w - 40, PAGE_HEIGHT), self.i.texts[o["name"]])
+            self.picture(depth + 1, o, screen_rect(x + 20, top, w - 40, PAGE_HEIGHT), self.i.texts[o["name"]],
+                         self.i.sizes.get(o["name"]))
         if pages:
             top += PAGE_HEIGHT + 8
         if name in self.i.clues:
             self.out(depth + 1, "node %s_clue" % name)
             self.out(depth + 2, "rect " + screen_rect(x + 20, bottom - CLUE_HEIGHT, w - 40, CLUE_HEIGHT))
-            self.out(depth + 2, "Text text=%s" % quote(self.i.clues[name]))
+            size = self.i.sizes.get(name)
+            self.out(depth + 2, "Text text=%s%s" % (quote(self.i.clues[name]), " size=%d" % size if size else ""))
             bottom -= CLUE_HEIGHT + 8
         rest = [o for o in objects if o["name"] not in lock_parts and o not in pages]
         game_overs = [o for o in rest if o.get("role") == "game over"]

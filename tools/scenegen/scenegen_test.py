@@ -23,13 +23,14 @@ class Input(unittest.TestCase):
     def test_statements_fill_their_tables(self):
         s = read("scene st9\nabout A stage.\nlayout 1,2,3,4\nplace z in ex_01\nview ex_ed\npicture p shown\n"
                  "zone btn off\ntext p line one\\nline two\nclue up_a 3 1 4\ncaption z 外へ\nlook z icon=🚪\nrows input_07 4\n"
-                 "with p z\norder up_a z p\n")
+                 "with p z\norder up_a z p\nsize p 48\n")
         self.assertEqual((s.scene, s.about, s.layout), ("st9", ["A stage."], "1,2,3,4"))
         self.assertEqual(s.places, {"z": "ex_01"})
         self.assertEqual(s.view_objects["ex_ed"], [("picture", "p", True), ("zone", "btn", False)])
         self.assertEqual(s.texts["p"], "line one\nline two")
         self.assertEqual((s.clues["up_a"], s.captions["z"], s.looks["z"]), ("3 1 4", "外へ", {"icon": "🚪"}))
         self.assertEqual((s.rows, s.withs, s.orders), ({"input_07": 4}, {"p": "z"}, {"up_a": ["z", "p"]}))
+        self.assertEqual(s.sizes, {"p": 48})
 
     def test_a_text_keeps_its_full_width_spaces(self):
         # A table's lines are indented with full-width spaces; only the spaces between words go.
@@ -46,6 +47,8 @@ class Input(unittest.TestCase):
             ("scene st9\ncaption z\n", "NAME VALUE"),
             ("scene st9\nrows input_07 many\n", "rows VIEW N"),
             ("scene st9\nrows input_07 0\n", "rows VIEW N"),
+            ("scene st9\nsize p big\n", "size NAME N"),
+            ("scene st9\nsize p\n", "size NAME N"),
             ("about no scene\n", "the scene is not named"),
             # A caption has one form, its own line; a look holds only what a look line can say.
             ("scene st9\nlook z caption=鍵 icon=🔑\n", ':2: a caption is a line of its own: "caption NAME TEXT"'),
@@ -295,6 +298,16 @@ class Layout(unittest.TestCase):
             with self.subTest(n=n):
                 self.assertTrue(-320 <= left and right <= 320 and 568 - top >= 140 and 568 - bottom <= 900)
 
+    def test_a_text_or_clue_is_set_in_its_own_size_where_the_input_gives_one(self):
+        t = Placement.thing
+        given = self.GIVEN + "clue up_01_box 箱の底に「3 1 4」\ntext 01_box_page ⚄ ⚁ ⚀\n"
+        for sizes, page, clue in (("", 'text="⚄ ⚁ ⚀"', 'text="箱の底に「3 1 4」"'),
+                                  ("size 01_box_page 48\nsize up_01_box 36\n", 'text="⚄ ⚁ ⚀" size=48',
+                                   'text="箱の底に「3 1 4」" size=36')):
+            with self.subTest(sizes=sizes):
+                nodes = self.scene(t("01_box_page"), t("透明_01_box_next", "zone"), given=given + sizes)
+                self.assertEqual((nodes["01_box_page_text"]["Text"], nodes["up_01_box_clue"]["Text"]), (page, clue))
+
     def test_a_game_over_covers_its_view_and_says_so(self):
         t = Placement.thing
         over = dict(t("透明_ゲームオーバー_1", "zone"), role="game over")
@@ -422,6 +435,7 @@ class Refusals(unittest.TestCase):
             "place stray in up_01_box", "over 01_box_itm 透明_01_box_itm", "rows up_01_box 2",
             "with 01_box_itm 01_box_lid", "order up_01_box 透明_01_box_itm 01_box_itn", "order 01_box_itm 透明_01_box_itm",
             "same 透明_01_box_itm 01_box_itm", "same 透明_01_box_itm 透明_01_box_itm", "same 透明_01_box_itm 透明_bg_01_door",
+            "size 01_box_itm 48", "size up_01_box 36",
         ]
         for line in cases:
             with self.subTest(line=line):
