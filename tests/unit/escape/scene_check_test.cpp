@@ -63,8 +63,14 @@ protected:
     }
     const escape::StageTables& tables() const { return GetParam().tables(); }
 
-    // What a player reads on a node: its look's caption, else that of its label.
+    // What a player reads on a node: its look's caption, else that of its label; a word joiner,
+    // which only keeps a line from breaking, is not read.
     std::string captionOf(const std::string& name) const {
+        std::string read = shownCaptionOf(name);
+        for (std::size_t at; (at = read.find("\u2060")) != std::string::npos;) read.erase(at, 3);
+        return read;
+    }
+    std::string shownCaptionOf(const std::string& name) const {
         const Loaded* l = scene_.at(name);
         if (!l) return "";
         if (!l->caption.empty()) return l->caption;
