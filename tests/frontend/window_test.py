@@ -10,6 +10,7 @@ import argparse
 import os
 import subprocess
 import sys
+import time
 
 import harness
 from harness import wait_for
@@ -111,10 +112,25 @@ def main():
                 colours.add(harness.pixel(shot, *to_screen(20 + gx * 50, 20 + gy * 55)))
         assert len(colours) >= 3, "the window looks blank: %s" % colours
 
-        # A click on "continue" is a tap through hit testing; it asks for the stage.
+        # A click on "continue" is a tap through hit testing; it asks for the stage. The cover
+        # still takes taps in the frame after its fade looks done; a game starved under load can
+        # show that frame for long, and a click then is lost as a player's tap would be: click
+        # again while the title is still loaded.
         c = buttons["continue"]
-        harness.click(display, *to_screen(c["cx"], c["cy"]))
+        clicked = [0.0]
         stage_data = os.path.isfile(os.path.join(root, "scenes/st0.scene"))
+
+        def click_continue():
+            scenes = scenes_lines(s.out("game"))
+            if scenes and "title" not in scenes[-1] or not stage_data and "st0" in s.err("game"):
+                return True
+            if time.monotonic() - clicked[0] > 3:
+                harness.click(display, *to_screen(c["cx"], c["cy"]))
+                clicked[0] = time.monotonic()
+            return False
+
+        wait_for("the title to take the click on continue (stdout: scenes: ... without the title)",
+                 click_continue, 30, step=0.2)
         if stage_data:
             wait_for("the stage scene (stdout: scenes: ... st0)",
                      lambda: any("st0" in names for names in scenes_lines(s.out("game"))), 30)
