@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -77,6 +78,12 @@ std::map<std::string, std::string> locksOpeners() {
     return out;
 }
 
+// The window's font draws a half-width O as its 0, so an element's symbol is in full-width letters.
+void expectReadsAsLetters(const std::string& symbol) {
+    EXPECT_TRUE(std::none_of(symbol.begin(), symbol.end(), [](unsigned char c) { return std::isalnum(c); }))
+        << "the symbol \"" << symbol << "\" has half-width letters or digits";
+}
+
 // The element table on the wall, a row a line after its heading, two entries a row; each entry
 // "number name symbol" held together by no-break spaces, so no line break parts it.
 struct ElementTable {
@@ -92,6 +99,7 @@ ElementTable readElementTable(const std::string& text) {
                 ADD_FAILURE() << "the table's entry \"" << entry << "\" is not number, name and symbol held together";
                 continue;
             }
+            expectReadsAsLetters(parts[2]);
             t.byName[parts[1]] = std::stoi(parts[0]);
             t.bySymbol[parts[2]] = std::stoi(parts[0]);
         }
@@ -170,7 +178,9 @@ TEST_F(St2Scene, EachClueGivesItsLocksAnswerWhole) {
              EXPECT_EQ(lines.size(), 1u);
              const std::string& code = lines.front();
              EXPECT_TRUE(code.starts_with("「") && code.ends_with("」")) << code;
-             return byTable(split(code.substr(3, code.size() - 6), kNoBreakSpace), elements.bySymbol);
+             const std::vector<std::string> symbols = split(code.substr(3, code.size() - 6), kNoBreakSpace);
+             for (const std::string& symbol : symbols) expectReadsAsLetters(symbol);
+             return byTable(symbols, elements.bySymbol);
          }},
     };
     const auto answers = lockAnswers();
