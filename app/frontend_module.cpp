@@ -2,6 +2,7 @@
 // the game loads only when a person is to play (see runFrontend).
 #include <unistd.h>
 
+#include "app/console_numbering.h"
 #include "app/frontends.h"
 #include "platform/console/console_frontend.h"
 #include "platform/core/log.h"
@@ -33,6 +34,7 @@ extern "C" int porumea_run_frontend(Frontend f, bool forced, bool verbose, AppCo
     if (!verbose) plat::Log::setEchoLevel(plat::LogLevel::Error);
     plat::console::ConsoleFrontend console(ctx.engine, out);
     console.setVerbose(verbose);
+    console.setNumbering(consoleNumbering());
     console.setSoundWords(plat::console::readSoundWords(ctx.assetsDir + "/audio/sounds.txt"));
     std::shared_ptr<plat::Audio> inner = audio;
     if (!inner) inner = ctx.audio;

@@ -38,11 +38,6 @@ std::vector<std::string> without(std::vector<std::string> a, const std::vector<s
     return a;
 }
 
-const frontend::Tappable* findId(const std::vector<frontend::Tappable>& list, const std::string& id) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const frontend::Tappable& t) { return t.id == id; });
-    return it == list.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 std::string ConsoleFrontend::label(const frontend::Tappable& t, bool names) {
@@ -61,70 +56,89 @@ std::string ConsoleFrontend::line(const Entry& e) const {
     return "  " + std::to_string(e.number) + "  " + label(e.tappable, names_);
 }
 
+namespace {
+
+// The last step of a node path ("scene:a/b#2" gives "b").
+std::string_view lastStep(std::string_view id) {
+    id = id.substr(id.find_last_of("/:") + 1);
+    return id.substr(0, id.find('#'));
+}
+
+}  // namespace
+
+std::vector<std::string> ConsoleFrontend::keysOf(const std::vector<frontend::Tappable>& list) const {
+    std::vector<std::string> keys;
+    std::map<std::string, int> alike;
+    for (const auto& t : list) {
+        if (!numbering_.following.count(std::string(lastStep(t.group)))) {
+            keys.push_back(t.id);
+            continue;
+        }
+        // What the cell shows; alike ones (empty cells) told apart by their order.
+        std::string key = t.group + "|" + t.icon + "|" + t.caption;
+        if (const int n = ++alike[key]; n > 1) key += "#" + std::to_string(n);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+int ConsoleFrontend::numberFor(const std::string& key, const frontend::Tappable& t) {
+    if (auto known = numbers_.find(key); known != numbers_.end()) return known->second;
+    int n = 0;
+    if (auto fixed = numbering_.fixed.find(std::string(lastStep(t.id))); fixed != numbering_.fixed.end()) {
+        n = fixed->second;
+    } else {
+        auto free = [&](int k) {
+            if (given_.count(k)) return false;
+            if (!fixedLoaded_) return true;
+            return std::none_of(numbering_.fixed.begin(), numbering_.fixed.end(),
+                                [&](const auto& f) { return f.second == k; });
+        };
+        for (n = 1; !free(n); ++n) {
+        }
+    }
+    numberedNow_.push_back(key);
+    numbers_[key] = n;
+    given_.insert(n);
+    return n;
+}
+
 bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
     // A scene gone and another come in its place (the next stage, the title): numbers start anew.
     // A scene loaded again (a retry) or over the others (the stage select) keeps them.
-    if (!without(printed_.scenes, s.scenes).empty() && !without(s.scenes, printed_.scenes).empty()) {
+    if (!without(numberedScenes_, s.scenes).empty() && !without(s.scenes, numberedScenes_).empty()) {
         numbers_.clear();
-        groups_.clear();
+        given_.clear();
+        entries_.clear();
     }
+    if (s.scenes != numberedScenes_) {
+        numberedScenes_ = s.scenes;
+        fixedLoaded_ = std::any_of(numbering_.fixed.begin(), numbering_.fixed.end(),
+                                   [&](const auto& f) { return engine_.scenes().findAny(f.first) != nullptr; });
+    }
+    const std::vector<std::string> keys = keysOf(s.tappables);
     // Another view: entries went and others came (a close-up opened, the next wall), more than
     // one on one side. Entries only going, or one coming in place of another, are the same view
     // changing.
     size_t kept = 0, gone = 0;
     for (const auto& e : entries_) {
         if (!e.on) continue;
-        findId(s.tappables, e.tappable.id) ? ++kept : ++gone;
+        std::find(keys.begin(), keys.end(), e.key) != keys.end() ? ++kept : ++gone;
     }
     const size_t came = s.tappables.size() - std::min(kept, s.tappables.size());
     const bool fresh = kept == 0 || (gone >= 1 && came >= 1 && gone + came >= 3);
     if (fresh) entries_.clear();
     for (auto& e : entries_) e.on = false;
     numberedNow_.clear();
-
-    std::set<int> taken;
-    for (const auto& e : entries_) taken.insert(e.number);
-    std::vector<const frontend::Tappable*> unlisted;
-    for (const auto& t : s.tappables) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.tappable.id == t.id; });
+    for (size_t i = 0; i < s.tappables.size(); ++i) {
+        const auto& t = s.tappables[i];
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == keys[i]; });
         if (it == entries_.end()) {
-            unlisted.push_back(&t);
+            entries_.push_back({numberFor(keys[i], t), keys[i], t, true});
         } else {
             it->tappable = t;
             it->on = true;
         }
-    }
-    // Listed before: the same number again, unless something on the list holds it now. An entry
-    // that is off and holds it is of a view no longer in sight (one view's things never share a
-    // number): it leaves the list.
-    std::vector<const frontend::Tappable*> unnumbered;
-    for (const auto* t : unlisted) {
-        auto known = numbers_.find(t->id);
-        auto holder = known == numbers_.end() ? entries_.end()
-                                              : std::find_if(entries_.begin(), entries_.end(),
-                                                             [&](const Entry& e) { return e.number == known->second; });
-        if (known == numbers_.end() || (holder != entries_.end() && holder->on)) {
-            unnumbered.push_back(t);
-            continue;
-        }
-        if (holder != entries_.end()) entries_.erase(holder);
-        taken.insert(known->second);
-        entries_.push_back({known->second, *t, true});
-    }
-    // New: after every number of the views in sight, so each view comes back as it was and its
-    // new things follow its others.
-    for (const auto& t : s.tappables)
-        for (const auto& id : groups_[t.group])
-            if (auto known = numbers_.find(id); known != numbers_.end()) taken.insert(known->second);
-    int next = taken.empty() ? 1 : *taken.rbegin() + 1;
-    for (const auto* t : unnumbered) {
-        entries_.push_back({next, *t, true});
-        if (!numbers_.count(t->id)) numberedNow_.push_back(t->id);
-        numbers_[t->id] = next++;
-    }
-    for (const auto& t : s.tappables) {
-        auto& ids = groups_[t.group];
-        if (std::find(ids.begin(), ids.end(), t.id) == ids.end()) ids.push_back(t.id);
     }
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
     return fresh;
@@ -201,9 +215,9 @@ void ConsoleFrontend::printChanges(const frontend::ScreenSummary& s) {
         for (const auto& a : without(printed_.ads, s.ads)) out += "  ad gone: " + a + "\n";
     }
     for (const auto& e : entries_) {
-        auto was = std::find_if(before.begin(), before.end(), [&](const Entry& b) { return b.tappable.id == e.tappable.id; });
+        auto was = std::find_if(before.begin(), before.end(), [&](const Entry& b) { return b.key == e.key; });
         const bool wasOn = was != before.end() && was->on;
-        const bool first = std::find(numberedNow_.begin(), numberedNow_.end(), e.tappable.id) != numberedNow_.end();
+        const bool first = std::find(numberedNow_.begin(), numberedNow_.end(), e.key) != numberedNow_.end();
         if (e.on && !wasOn) out += (first ? "  new" : "  back") + line(e) + "\n";
         else if (!e.on && wasOn) out += "  off" + line(e) + "\n";
         else if (e.on && label(was->tappable, names_) != label(e.tappable, names_)) out += "  now" + line(e) + "\n";
@@ -242,7 +256,9 @@ ConsoleFrontend::Reply ConsoleFrontend::command(std::string_view line) {
         }
         // The list may be behind the screen: what counts is what a tap reaches now.
         const auto now = frontend::summarise(engine_).tappables;
-        const frontend::Tappable* live = findId(now, it->tappable.id);
+        const auto keys = keysOf(now);
+        const auto at = std::find(keys.begin(), keys.end(), it->key);
+        const frontend::Tappable* live = at == keys.end() ? nullptr : &now[static_cast<size_t>(at - keys.begin())];
         if (!live) {
             out_ << n << " (" << label(it->tappable, names_) << ") cannot be tapped at the moment; wait a little"
                  << std::endl;

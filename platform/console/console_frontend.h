@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,9 @@ namespace plat::console {
 // and a numbered list of what can be tapped, by caption; once the screen settles after a change
 // it prints only what changed. Typing a number taps that entry (through the same hit testing as
 // every tap), an empty line lists everything again, `w` waits a second, `n` shows or hides the
-// internal names, `q` quits. A thing keeps its number while it is briefly off and whenever its
-// view is shown again, until another scene takes the place of one (the next stage).
+// internal names, `q` quits. A number names one thing from when it is first given until another
+// scene takes the place of one (the next stage): the thing has it while it is briefly off and
+// whenever its view is shown again, and no other thing gets it meanwhile.
 class ConsoleFrontend {
 public:
     ConsoleFrontend(Engine& engine, std::ostream& out) : engine_(engine), out_(out) {}
@@ -36,12 +38,24 @@ public:
     void soundPlayed(const std::string& item, bool loop);
     // Sound names and the words for them; a sound not in it is said by its name.
     void setSoundWords(std::map<std::string, std::string> words) { soundWords_ = std::move(words); }
+    // The game's own layout of numbers.
+    struct Numbering {
+        // Things that have one number wherever they are shown, by node name (the shell's buttons);
+        // no other thing gets such a number while a scene holding one of them is loaded.
+        std::map<std::string, int> fixed;
+        // Node names of rows whose entries follow what they show rather than where (the item box:
+        // an item keeps its number while it moves along the cells).
+        std::set<std::string> following;
+    };
+    void setNumbering(Numbering n) { numbering_ = std::move(n); }
+
     // Verbose: the loaded scenes head each listing and the ad stand-ins are told by network and
     // slot, as the names key shows them.
     void setVerbose(bool verbose) { verbose_ = verbose; }
 
     struct Entry {
         int number = 0;
+        std::string key;  // the thing it stands for: its id, or in a following row what it shows
         frontend::Tappable tappable;
         bool on = true;  // tappable now; an entry that is off keeps its number
     };
@@ -67,9 +81,11 @@ private:
     void printChanges(const frontend::ScreenSummary& s);
     // Gives the tappables of s their numbers and makes them the list; true when s is another view
     // (most of the list went or came), whose list starts empty. A thing listed before gets its
-    // number again unless something listed holds it; a new one takes the next number after those
-    // of everything listed and of everything ever listed in the views in sight.
+    // number again; a new one its fixed number, else the lowest one no thing has had.
     bool renumber(const frontend::ScreenSummary& s);
+    // The things the tappables stand for, in their order.
+    std::vector<std::string> keysOf(const std::vector<frontend::Tappable>& list) const;
+    int numberFor(const std::string& key, const frontend::Tappable& t);
     std::string line(const Entry& e) const;
     bool internalNames() const { return verbose_ || names_; }
 
@@ -81,9 +97,12 @@ private:
     frontend::ScreenSummary seen_;  // the screen at the last frame
     double changedAt_ = -1e9;
     std::vector<Entry> entries_;  // by number
-    std::map<std::string, int> numbers_;                // every thing's number, by id
-    std::map<std::string, std::vector<std::string>> groups_;  // ids by the view they were listed in
-    std::vector<std::string> numberedNow_;               // ids the last renumber numbered first
+    Numbering numbering_;
+    std::map<std::string, int> numbers_;  // every thing's number, by key
+    std::set<int> given_;                 // the numbers things have had
+    std::vector<std::string> numberedScenes_;
+    bool fixedLoaded_ = false;            // a scene holding a thing of fixed number is loaded
+    std::vector<std::string> numberedNow_;  // keys the last renumber numbered first
     bool waiting_ = false;        // told that there is nothing to tap for the moment
     bool tapPending_ = false;
     int tapNumber_ = 0;                   // the pending tap's entry: its number and label

@@ -58,6 +58,8 @@ def main():
         if stage_data:
             wait_for("the stage's prologue", lambda: "プロローグ" in screen(), 30)
             text = screen()
+            # The shell's buttons have their fixed numbers.
+            assert listed("⚙️ メニュー") == "1" and listed("💡 ヒント") == "2", text
             headings = set(re.findall(r"^==.*==$", text, re.M))
             assert headings == {"== screen =="}, "a listing is headed by internal names: %s" % headings
             for internal in ("nend", "iron", "ads.overlay", "st0"):

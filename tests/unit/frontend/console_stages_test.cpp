@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "app/app.h"
+#include "app/console_numbering.h"
 #include "app/data_dir.h"
 #include "app/game_host.h"
 #include "framework/game_stat.h"
@@ -197,6 +198,7 @@ class Player {
 public:
     Player(plat::Engine& engine) : engine_(engine), console_(engine, out_) {
         console_.setSoundWords(plat::console::readSoundWords(kRoot + "/assets/audio/sounds.txt"));
+        console_.setNumbering(porumea::consoleNumbering());
     }
 
     // Frames until the console has told the settled screen.
@@ -242,11 +244,11 @@ public:
         return n;
     }
 
-    // The numbers of what is listed now, by id.
+    // The numbers of what is listed now, by the thing each stands for.
     std::map<std::string, int> numbers() const {
         std::map<std::string, int> out;
         for (const auto& e : console_.entries())
-            if (e.on) out[e.tappable.id] = e.number;
+            if (e.on) out[e.key] = e.number;
         return out;
     }
 
@@ -268,7 +270,10 @@ public:
     }
 
     // Another stage comes: its things are numbered anew.
-    void nextStage() { everNumbered_.clear(); }
+    void nextStage() {
+        everNumbered_.clear();
+        everNamed_.clear();
+    }
 
     const std::string& transcript() const { return transcript_; }
     std::string tail() const { return transcript_.size() > 3000 ? transcript_.substr(transcript_.size() - 3000) : transcript_; }
@@ -287,12 +292,17 @@ private:
         for (const auto& e : console_.entries())
             if (e.on) listed[e.number] = ConsoleFrontend::label(e.tappable);
         EXPECT_EQ(told_.entries, listed) << "the lines told another list than the console's:\n" << tail();
-        // A thing keeps its number for the stage whenever it is listed again.
+        // A thing keeps its number for the stage whenever it is listed again, and a number names
+        // one thing for the stage.
         for (const auto& e : console_.entries()) {
             if (!e.on) continue;
-            const auto was = everNumbered_.try_emplace(e.tappable.id, e.number).first;
+            const auto was = everNumbered_.try_emplace(e.key, e.number).first;
             EXPECT_EQ(was->second, e.number) << "\"" << ConsoleFrontend::label(e.tappable) << "\" was " << was->second
                                               << " before:\n" << tail();
+            const auto named = everNamed_.try_emplace(e.number, e.key, ConsoleFrontend::label(e.tappable)).first;
+            EXPECT_EQ(named->second.first, e.key) << e.number << " is \"" << ConsoleFrontend::label(e.tappable)
+                                                  << "\", and was \"" << named->second.second << "\" before:\n"
+                                                  << tail();
         }
         for (const auto& p : picturesInSight(engine_))
             EXPECT_TRUE(told_.seen.count(p)) << "the picture \"" << p << "\" is in sight but was not told:\n" << tail();
@@ -313,6 +323,7 @@ private:
     std::string transcript_;
     size_t checkedWords_ = 0, checkedHeadings_ = 0;
     std::map<std::string, int> everNumbered_;
+    std::map<int, std::pair<std::string, std::string>> everNamed_;  // a number's thing and how it read
 };
 
 // Runs the game to its title with every stage open, then `play` with the person at the console.
@@ -341,6 +352,7 @@ void withConsole(const std::function<void(Player&, plat::Engine&)>& play) {
 
 // From the title through the menu's stage select into stage n.
 void enterStage(Player& p, int n) {
+    p.nextStage();
     p.tap("continue");
     p.tap("btn_op") && p.tap("btn_op") && p.tap("btn_op");
     if (n == 0) return;

@@ -285,7 +285,7 @@ TEST_F(Console, AListThatIsMostlyNewIsNumberedAfreshAndListedWhole) {
     node("more")->setActive(true);
     console.afterFrame();
     take();
-    // A close-up over everything: its own two buttons.
+    // A close-up over everything: its own two buttons, numbered after the menu's.
     load(R"(scene closeup
 node Top
   Canvas sorting=5
@@ -306,7 +306,7 @@ node Top
 )");
     const std::string said = settle();
     EXPECT_THAT(said, HasSubstr("== screen =="));
-    EXPECT_THAT(said, HasSubstr("  1  key\n  2  back\n"));
+    EXPECT_THAT(said, HasSubstr("  3  key\n  4  back\n"));
     // The menu's heading lies under the close-up's panel: not told.
     EXPECT_THAT(said, HasSubstr("引き出しの中"));
     EXPECT_THAT(said, Not(HasSubstr("メニュー")));
@@ -433,20 +433,110 @@ node Canvas
     Button
 )";
 
-TEST_F(ConsoleTest, AViewShownAgainHasItsNumbersAndWhatCameMeanwhileFollowsThem) {
+TEST_F(ConsoleTest, ANumberNamesOneThingForTheStageAndAViewShownAgainHasItsNumbers) {
     load(kHouse);
     console.afterFrame();
     ASSERT_THAT(take(), HasSubstr("tap:\n  1  メニュー\n  2  扉\n  3  棚\n"));
-    // The close-up is another view: listed whole, its own things after what stays in sight.
-    EXPECT_THAT(tap(2), HasSubstr("tap:\n  1  メニュー\n  2  鍵\n  3  閉じる\n"));
+    // The close-up is another view, listed whole; its things take numbers none of the room's
+    // had, so a number typed from memory is never another thing.
+    EXPECT_THAT(tap(2), HasSubstr("tap:\n  1  メニュー\n  4  鍵\n  5  閉じる\n"));
     // The key changes the room under the close-up: the lamp and the clock come, the shelf goes.
-    tap(2);
-    // The room again: the door has its number; the newcomers take none the room's things had,
-    // the shelf's included, although they come before the door in reading order.
-    const std::string room = tap(3);
-    EXPECT_THAT(room, HasSubstr("tap:\n  1  メニュー\n  2  扉\n  4  ランプ\n  5  時計\n"));
+    tap(4);
+    // The room again: the door has its number; the newcomers take none that anything had, the
+    // shelf's included, although they come before the door in reading order.
+    const std::string room = tap(5);
+    EXPECT_THAT(room, HasSubstr("tap:\n  1  メニュー\n  2  扉\n  6  ランプ\n  7  時計\n"));
     // And the close-up as it was.
-    EXPECT_THAT(tap(2), HasSubstr("tap:\n  1  メニュー\n  2  鍵\n  3  閉じる\n"));
+    EXPECT_THAT(tap(2), HasSubstr("tap:\n  1  メニュー\n  4  鍵\n  5  閉じる\n"));
+    console.command("3");
+    EXPECT_THAT(take(), HasSubstr("no 3 in the list"));
+}
+
+// A row of item cells, newest first, and a shell with buttons of fixed numbers.
+const char* kCarrying = R"(scene carry
+look Images/lighter caption=ライター icon=🔥
+look Images/scissors caption=はさみ icon=✂️
+look Images/frame caption=空き
+node Canvas
+  Canvas
+  node menu
+    rect -250 500 100 60
+    Look caption=メニュー
+    Image
+    Button
+  node close inactive
+    rect 250 500 100 60
+    Look caption=閉じる
+    Image
+    Button
+  node door
+    rect 0 300 100 100
+    Look caption=扉
+    Image
+    Button
+  node box
+    rect 0 -400 600 100
+    node cell0
+      rect -200 0 80 80
+      Image
+      Button
+      node frame
+        Image picture=Images/frame
+      node item
+        Image picture=Images/lighter
+    node cell1
+      rect 0 0 80 80
+      Image
+      Button
+      node frame
+        Image picture=Images/frame
+      node item
+        Image enabled=false
+    node cell2
+      rect 200 0 80 80
+      Image
+      Button
+      node frame
+        Image picture=Images/frame
+      node item
+        Image enabled=false
+)";
+
+class Carrying : public ConsoleTest {
+protected:
+    Carrying() {
+        console.setNumbering({{{"menu", 1}, {"close", 2}}, {"box"}});
+        load(kCarrying);
+    }
+    // Puts the items into the cells in order, the others empty.
+    void hold(const std::vector<std::string>& items) {
+        for (int i = 0; i < 3; ++i) {
+            auto* image = node("box")->child("cell" + std::to_string(i))->child("item")->getComponent<plat::Image>();
+            const bool held = i < static_cast<int>(items.size());
+            image->setEnabled(held);
+            if (held) image->sprite = plat::Sprite{"Images/" + items[static_cast<size_t>(i)], 100, 100, true};
+        }
+    }
+};
+
+TEST_F(Carrying, AnItemKeepsItsNumberWhileItMovesAlongTheCells) {
+    console.afterFrame();
+    // The fixed numbers stay free for their things, also for one not in sight yet.
+    EXPECT_THAT(take(), HasSubstr("tap:\n  1  メニュー\n  3  扉\n  4  🔥 ライター\n  5-6  空き\n"));
+    // A new item takes the first cell and pushes the lighter along: the lighter keeps 4.
+    hold({"scissors", "lighter"});
+    EXPECT_EQ(settle(), "changed:\n  off  6  空き\n  new  7  ✂️ はさみ\n");
+    console.command("4");
+    EXPECT_THAT(take(), HasSubstr("tap 4: 🔥 ライター"));
+    settle();
+    // Used up, the lighter goes; back in the box it has its number again.
+    hold({"scissors"});
+    EXPECT_EQ(settle(), "changed:\n  off  4  🔥 ライター\n  back  6  空き\n");
+    hold({"lighter", "scissors"});
+    EXPECT_EQ(settle(), "changed:\n  back  4  🔥 ライター\n  off  6  空き\n");
+    // A thing of fixed number has it when it comes.
+    node("close")->setActive(true);
+    EXPECT_EQ(settle(), "changed:\n  new  2  閉じる\n");
 }
 
 TEST_F(ConsoleTest, AnotherStageInThePlaceOfOneIsNumberedAnew) {
@@ -628,9 +718,9 @@ TEST_F(ConsoleTest, AdsAreToldByNetworkAndSlotAndScenesNamedOnlyWhenVerbose) {
     const std::string verbose = take();
     EXPECT_THAT(verbose, HasSubstr("== house ==\nads:\n  banner: nend banner320x50 フッター\n"
                                    "  full screen: nend movie spot 104\n"));
-    // The video over, the room is there again, headed by its scene.
+    // The video over, the room is there again, headed by its scene; 1 stays the ad's.
     network.removeOverlay(video);
-    EXPECT_THAT(settle(), HasSubstr("== house ==\nads:\n  banner: nend banner320x50 フッター\ntap:\n  1  メニュー\n"));
+    EXPECT_THAT(settle(), HasSubstr("== house ==\nads:\n  banner: nend banner320x50 フッター\ntap:\n  2  メニュー\n"));
 }
 
 TEST_F(ConsoleTest, ANewSceneUnderAFadingCoverIsToldOnceItCanBeTapped) {
