@@ -61,8 +61,8 @@ public:
     };
     const std::vector<Entry>& entries() const { return entries_; }
 
-    // One entry as a player reads it: icon, caption (the name where there is none), mark; with
-    // names, the scene-object name and picture after it.
+    // One entry as a player reads it: icon, caption (the name where there is none), value, place,
+    // mark; with names, the scene-object name and picture after it.
     static std::string label(const frontend::Tappable& t, bool names = false);
 
     // A change is printed once the screen has held still this long (frame time)...

@@ -144,7 +144,7 @@ std::vector<Tappable> tappables(Engine& engine) {
             const Node& says = first && wordsOf(n).empty() ? *first : n;
             const Appearance look = lookOf(says);
             Tappable t{n.name(), "", "", "", look.caption.empty() ? captionOf(says, &says != &n) : look.caption,
-                       look.icon, look.mark, "", centre, look.caption.empty()};
+                       look.icon, look.mark, "", "", centre, look.caption.empty()};
             t.id = idOf(first ? *first : n);
             t.group = n.parent() ? idOf(*n.parent()) : "";
             if (auto* image = n.getComponent<Image>(); image && image->sprite) t.picture = pictureLabel(image->sprite->path);
@@ -230,6 +230,49 @@ bool isPicture(const DrawItem& item) {
     return true;
 }
 
+// "caption 〔mark〕", the mark left out where there is none or the caption carries it ("錠【茶】").
+std::string withMark(const std::string& caption, const std::string& mark) {
+    if (mark.empty() || caption.find("【" + mark + "】") != std::string::npos) return caption;
+    return caption + " 〔" + mark + "〕";
+}
+
+// A view that carries a mark but no caption (a lock's or a clue's close-up) says its mark with its
+// first text, its title.
+std::string titled(const DrawItem& item, const std::string& text, std::vector<const Node*>& headed) {
+    const Node* view = item.node ? item.node->parent() : nullptr;
+    if (!view || view->getComponent<Button>() || std::find(headed.begin(), headed.end(), view) != headed.end())
+        return text;
+    const Appearance a = appearanceOf(*view);
+    if (a.mark.empty() || !a.caption.empty()) return text;
+    headed.push_back(view);
+    return withMark(text, a.mark);
+}
+
+// Alike entries of one view that show a value (a lock's wheels) are told apart by their place:
+// column from the left, and row from the top where they stand in more than one.
+void placeDials(std::vector<Tappable>& list) {
+    constexpr float kSameRow = 20;  // screen points between centres of one row
+    std::map<std::string, std::vector<Tappable*>> alike;
+    for (auto& t : list)
+        if (!t.value.empty()) alike[t.group + "|" + t.icon + "|" + t.caption].push_back(&t);
+    for (auto& [_, dials] : alike) {
+        if (dials.size() < 2) continue;
+        std::stable_sort(dials.begin(), dials.end(), [](const Tappable* a, const Tappable* b) { return a->centre.y < b->centre.y; });
+        std::vector<std::vector<Tappable*>> rows;
+        for (Tappable* d : dials) {
+            if (rows.empty() || d->centre.y - rows.back().front()->centre.y > kSameRow) rows.emplace_back();
+            rows.back().push_back(d);
+        }
+        for (size_t r = 0; r < rows.size(); ++r) {
+            std::stable_sort(rows[r].begin(), rows[r].end(),
+                             [](const Tappable* a, const Tappable* b) { return a->centre.x < b->centre.x; });
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                rows[r][c]->place = (rows.size() > 1 ? std::to_string(r + 1) + "行目 " : std::string()) +
+                                    std::to_string(c + 1) + "桁目";
+        }
+    }
+}
+
 }  // namespace
 
 ScreenSummary summarise(Engine& engine) {
@@ -246,6 +289,7 @@ ScreenSummary summarise(Engine& engine) {
         if (solid && o.color.a >= 0.85f) solids.push_back(i);
         if (o.tappable && o.node) zones.push_back(i);
     }
+    std::vector<const Node*> headed;  // views whose title has been told
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (item.kind == DrawItem::Label && item.rect.intersectsScreen() && !covered(items, solids, i)) {
@@ -256,12 +300,13 @@ ScreenSummary summarise(Engine& engine) {
             const auto [zone, centred] = zoneOver(s.tappables, items, zones, i);
             if (zone && centred && codePoints(text) <= kShort && zone->value.empty()) zone->value = text;
             else if (zone && codePoints(text) > kShort && zone->caption.empty()) zone->caption = text;
-            else s.texts.push_back(text);
+            else s.texts.push_back(titled(item, text, headed));
         }
-        if (isPicture(item) && !covered(items, solids, i)) s.pictures.push_back(oneLine(item.caption));
+        if (isPicture(item) && !covered(items, solids, i)) s.pictures.push_back(withMark(oneLine(item.caption), item.mark));
         if (item.kind == DrawItem::AdBanner) s.ads.push_back("banner: " + item.text);
         if (item.kind == DrawItem::AdFullScreen) s.ads.push_back("full screen: " + item.text);
     }
+    placeDials(s.tappables);
     // A button's own label is told with the button, not again among the texts.
     std::erase_if(s.texts, [&](const std::string& t) {
         return std::any_of(s.tappables.begin(), s.tappables.end(),

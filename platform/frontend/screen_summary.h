@@ -22,12 +22,15 @@ struct Tappable {
     std::string icon, mark;  // of the same look
     // A short text drawn beneath it within its rect: what it shows now (a dial's digit).
     std::string value;
+    // Where it stands among alike ones of its view that show a value (a lock's wheels): "2桁目",
+    // with the row where they stand in rows ("1行目 2桁目"); empty otherwise.
+    std::string place;
     ScreenPoint centre;
     bool labelled = false;  // its caption is a text drawn on it (a label), not its look's
     bool ad = false;        // the tap catcher of a full-screen ad
     bool operator==(const Tappable& o) const {
         return name == o.name && id == o.id && group == o.group && picture == o.picture && caption == o.caption &&
-               icon == o.icon && mark == o.mark && value == o.value && centre.x == o.centre.x &&
+               icon == o.icon && mark == o.mark && value == o.value && place == o.place && centre.x == o.centre.x &&
                centre.y == o.centre.y && ad == o.ad;
     }
 };
@@ -35,8 +38,11 @@ struct Tappable {
 // What the screen shows, in words.
 struct ScreenSummary {
     std::vector<std::string> scenes;     // loaded scenes by name, the persistent one left out
-    std::vector<std::string> texts;      // texts in drawing order, those under an opaque picture left out
-    // Captions of the pictures in sight that are not tap targets nor inside one, in drawing order.
+    // Texts in drawing order, those under an opaque picture left out; a view's first text (its
+    // title) with the view's mark.
+    std::vector<std::string> texts;
+    // Captions of the pictures in sight that are not tap targets nor inside one, in drawing order,
+    // each with its mark where it has one.
     std::vector<std::string> pictures;
     std::vector<std::string> ads;        // ad overlays, bottom first
     std::vector<Tappable> tappables;     // in reading order: top to bottom, left to right

@@ -167,6 +167,8 @@ plat::Routine EscapeStage::press(const SequenceLock& lock, int button) {
         const bool busy = lock.oneCheckAtATime && checking(lock);
         if (plat::Engine* e = plat::Engine::current(); e && !busy) (void)e->startRoutine(this, check(lock));
         if (!lock.lastButtonBack) co_return;
+        // A right answer switched every button off, this one too: it stays off while the lock opens.
+        if (lock.buttonsOffOnRight && checking(lock) && GameStat::get状態(lock.key, false)) co_return;
     }
     on(zone, true);
 }

@@ -84,16 +84,31 @@ TEST_F(LockEngine, PressNumberPolicyDecidesOverlappingPresses) {
 }
 
 TEST_F(LockEngine, TheLastPressGivesItsButtonBackOnlyWhereTheLockSaysSo) {
-    for (bool back : {true, false}) {
-        SCOPED_TRACE(back ? "button back" : "button stays off");
-        start(sequence(escape::PressNumber::atTap, back));
+    struct Case {
+        const char* what;
+        bool back, offOnRight;
+        bool lastOn, otherOn;  // the last button pressed and the other one, once the lock is right
+    };
+    const Case cases[] = {
+        {"button back", true, false, true, true},
+        {"button stays off", false, false, false, true},
+        // A right answer switches every button off, the one whose press started the check too.
+        {"every button off on a right answer", true, true, false, false},
+        {"every button off, none given back", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto lock = sequence(escape::PressNumber::atTap, c.back);
+        lock.buttonsOffOnRight = c.offOnRight;
+        start(lock);
         press(1);
         engine.runSeconds(0.2);
         press(2);
         EXPECT_FALSE(on("透明_input_21_2"));
         engine.runSeconds(0.15);
         EXPECT_TRUE(solved("proc_21"));
-        EXPECT_EQ(on("透明_input_21_2"), back);
+        EXPECT_EQ(on("透明_input_21_2"), c.lastOn);
+        EXPECT_EQ(on("透明_input_21_1"), c.otherOn);
         engine.scenes().unloadAll();
     }
 }

@@ -3,8 +3,9 @@
 // to tap is found by its scene-object name (the stages' captions change), its number typed; what
 // the console said is read back from its lines and must be what it lists. The run fails on an
 // internal name (a scene-object or picture name, a scene name, an ad network or slot), on a
-// thing whose number changed within its stage (a close-up closed, a retry), and on a picture in
-// sight that was not told.
+// thing whose number changed within its stage (a close-up closed, a retry), on a number that
+// named another thing before within its stage, on two wheels of a lock that read the same, and
+// on a picture in sight that was not told.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -167,8 +168,11 @@ std::multiset<std::string> picturesInSight(plat::Engine& engine) {
         [&](plat::Node& n) {
             auto* image = n.getComponent<plat::Image>();
             if (!image || !image->enabled() || image->color.a <= 0 || n.getComponent<plat::Button>()) return;
-            const std::string caption = plat::appearanceOf(n).caption;
-            if (caption.empty()) return;
+            const plat::Appearance look = plat::appearanceOf(n);
+            if (look.caption.empty()) return;
+            std::string caption = look.caption;
+            if (!look.mark.empty() && caption.find("【" + look.mark + "】") == std::string::npos)
+                caption += " 〔" + look.mark + "〕";
             plat::Node* view = nullptr;
             for (plat::Node* p = n.parent(); p && !view; p = p->parent()) {
                 if (p->getComponent<plat::Button>()) return;
@@ -304,6 +308,12 @@ private:
                                                   << "\", and was \"" << named->second.second << "\" before:\n"
                                                   << tail();
         }
+        // Alike wheels of a lock are told apart by their place.
+        std::set<std::pair<std::string, std::string>> wheels;
+        for (const auto& e : console_.entries())
+            if (e.on && !e.tappable.value.empty())
+                EXPECT_TRUE(wheels.emplace(e.tappable.group, ConsoleFrontend::label(e.tappable)).second)
+                    << "two wheels read \"" << ConsoleFrontend::label(e.tappable) << "\":\n" << tail();
         for (const auto& p : picturesInSight(engine_))
             EXPECT_TRUE(told_.seen.count(p)) << "the picture \"" << p << "\" is in sight but was not told:\n" << tail();
         const auto names = internalNames(engine_);

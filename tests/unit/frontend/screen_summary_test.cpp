@@ -1,6 +1,7 @@
 #include "platform/frontend/screen_summary.h"
 
 #include <gmock/gmock.h>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "frontend_fixture.h"
@@ -207,6 +208,7 @@ TEST_F(ScreenSummaryLooks, PicturesInSightAreToldByCaption) {
     load(R"(scene hall
 look Images/guard caption=見張り
 look Images/key caption=鍵
+look Images/tag caption=札 mark=家
 node Canvas
   Canvas
   node hall
@@ -218,6 +220,9 @@ node Canvas
     node plain
       rect 200 300 100 100
       Image picture=Images/plain
+    node tag
+      rect -200 300 100 100
+      Image picture=Images/tag
     node away
       rect 2000 300 100 100
       Image picture=Images/guard
@@ -236,9 +241,44 @@ node Canvas
     Image color=#101010ff
 )");
     // Not the picture without a caption, nor one off the screen, nor the item a cell shows (the
-    // cell is told by it), nor one under the panel.
-    EXPECT_THAT(plat::frontend::summarise(engine).pictures, ElementsAre("見張り"));
+    // cell is told by it), nor one under the panel; one with a mark says it.
+    EXPECT_THAT(plat::frontend::summarise(engine).pictures, ElementsAre("見張り", "札 〔家〕"));
     EXPECT_EQ(plat::frontend::summarise(engine).tappables.at(0).caption, "鍵");
+}
+
+// A wheel of a lock inside a view: a zone with ▲ over the digit it shows.
+std::string wheel(const std::string& name, int x, int y, const std::string& digit) {
+    const std::string at = "      rect " + std::to_string(x) + " " + std::to_string(y) + " 100 140\n";
+    return "    node " + name + "_face\n" + at + "      Text text=" + digit + " size=90\n" + "    node " + name + "\n" +
+           at + "      Image color=#ffffff18\n      Button\n      node " + name + "_label\n" +
+           "        rect 0 -50 90 36\n        Text text=▲\n";
+}
+
+TEST_F(ScreenSummaryLooks, ALocksWheelsSayTheirPlaceAndItsViewItsMarkWithItsTitle) {
+    // Two rows of two wheels (the lower row first in the file) in a view with a mark; three in a
+    // row in another view; a lone ▲ that shows no digit.
+    load("scene locks\nnode Canvas\n  Canvas\n"
+         "  node rows\n    rect 0 250 640 500\n    Image color=#202830ff raycast=true\n    Look mark=家\n"
+         "    node title\n      rect 0 200 600 36\n      Text text=箱の錠\n"
+         "    node clue\n      rect 0 -200 600 36\n      Text text=手がかり\n" +
+         wheel("w3", -60, -60, "5") + wheel("w4", 60, -60, "6") + wheel("w1", -60, 100, "3") +
+         wheel("w2", 60, 100, "4") +
+         "  node row\n    rect 0 -300 640 300\n    Image color=#202830ff raycast=true\n" +
+         wheel("a", -150, 0, "1") + wheel("b", 0, 0, "2") + wheel("c", 150, 0, "2") +
+         "  node lone\n    rect 0 -500 100 60\n    Image\n    Button\n    node lone_label\n      Text text=▲\n");
+    const auto s = plat::frontend::summarise(engine);
+    std::map<std::string, std::string> places;
+    for (const auto& t : s.tappables) places[t.name] = t.place;
+    EXPECT_EQ(places, (std::map<std::string, std::string>{{"w1", "1行目 1桁目"},
+                                                          {"w2", "1行目 2桁目"},
+                                                          {"w3", "2行目 1桁目"},
+                                                          {"w4", "2行目 2桁目"},
+                                                          {"a", "1桁目"},
+                                                          {"b", "2桁目"},
+                                                          {"c", "3桁目"},
+                                                          {"lone", ""}}));
+    // The view's mark goes with its first text only.
+    EXPECT_THAT(s.texts, ElementsAre("箱の錠 〔家〕", "手がかり"));
 }
 
 TEST_F(ScreenSummaryLooks, EachThingHasAnIdOfItsOwnAndAZoneOfAnotherThingSharesItsId) {
