@@ -5,7 +5,9 @@
 
 #include "env/game_env.h"
 #include "framework/game_stat.h"
+#include "platform/core/appearance.h"
 #include "platform/core/engine.h"
+#include "platform/core/ui.h"
 #include "stages/escape/stage.h"
 
 using com::quorbel::GameEnv;
@@ -91,6 +93,52 @@ std::vector<std::string> buttonZones(const SequenceLock& l, int k) {
     return zones;
 }
 
+std::string enteredText(const SequenceLock& l) { return lockView(l) + "_entered"; }
+std::string enteredText(const ToggleLock& l) { return lockView(l) + "_entered"; }
+std::string enteredText(const ArrowLock& l) { return std::string(l.view) + "_entered"; }
+
+std::string enteredLine(const std::vector<std::string>& symbols) {
+    constexpr size_t kShown = 12;
+    if (symbols.empty()) return "";
+    std::string line = "入力：";
+    const size_t first = symbols.size() > kShown ? symbols.size() - kShown : 0;
+    if (first > 0) line += "… ";
+    for (size_t i = first; i < symbols.size(); ++i) line += (i > first ? " " : "") + symbols[i];
+    return line + "（" + std::to_string(symbols.size()) + "）";
+}
+
+namespace {
+
+// What a player sees on a zone: its icon, else its caption, else its label's text.
+std::string symbolOf(const std::string& zone, int button) {
+    plat::Engine* e = plat::Engine::current();
+    const plat::Node* n = e ? e->scenes().findAny(zone) : nullptr;
+    if (n) {
+        const plat::Appearance a = plat::appearanceOf(*n);
+        if (!a.icon.empty()) return a.icon;
+        if (!a.caption.empty()) return a.caption;
+        if (const plat::Node* label = n->findDescendant(zone + "_label"))
+            if (const auto* t = label->getComponent<plat::Text>(); t && !t->text.empty()) return t->text;
+    }
+    return std::to_string(button);
+}
+
+}  // namespace
+
+void EscapeStage::showEntered(const std::string& text, std::vector<std::string> symbols) {
+    plat::Engine* e = plat::Engine::current();
+    if (plat::Node* n = e ? e->scenes().findAny(text) : nullptr)
+        if (auto* t = n->getComponent<plat::Text>()) t->text = enteredLine(symbols);
+    entered_[text] = std::move(symbols);
+}
+
+void EscapeStage::entered(const std::string& text, int before, const std::string& zone, int button) {
+    std::vector<std::string> symbols = entered_[text];
+    if (before >= 0 && static_cast<size_t>(before) < symbols.size()) symbols.resize(static_cast<size_t>(before));
+    symbols.push_back(symbolOf(zone, button));
+    showEntered(text, std::move(symbols));
+}
+
 void EscapeStage::dialOpener(const DialLock& lock) {
     if (tables_.zoomsCloseLine) closeLine();
     showTop(lockView(lock));
@@ -146,13 +194,17 @@ plat::Routine EscapeStage::opened(const Opening& opening, const LockWaits& waits
 void EscapeStage::sequenceOpener(const SequenceLock& lock) {
     if (tables_.zoomsCloseLine) closeLine();
     showTop(lockView(lock));
-    if (lock.openerResets) pressCounter(lock) = 0;
+    if (lock.openerResets) {
+        pressCounter(lock) = 0;
+        showEntered(enteredText(lock), {});
+    }
 }
 
 plat::Routine EscapeStage::press(const SequenceLock& lock, int button) {
     const plat::Weak<EscapeStage> self(this);
     GameEnv::se再生("push");
     closeLine();
+    entered(enteredText(lock), pressCounter(lock), sequenceButton(lock, button), button);
     int n = ++pressCounter(lock);
     const std::string zone = sequenceButton(lock, button);
     on(zone, false);
@@ -198,6 +250,7 @@ plat::Routine EscapeStage::check(const SequenceLock& lock) {
     if (!right) {
         GameEnv::se再生("false");
         pressCounter(lock) = 0;
+        showEntered(enteredText(lock), {});
         switchAll(lock, false);
         show(errorFlash(lock), true);
         co_await plat::wait_seconds(lock.errorFlash);
@@ -224,6 +277,12 @@ void EscapeStage::toggleTap(const ToggleLock& lock, int cell) {
     GameEnv::se再生("push");
     SceneObject* picture = SceneObject::Find(cellPicture(lock, cell));
     picture->set表示可(!picture->表示可(), false);
+    // The cells on, in their order.
+    std::vector<std::string> on;
+    for (int k = 1; k <= lock.cells; ++k)
+        if (SceneObject* p = SceneObject::FindOrNull(cellPicture(lock, k)); p && p->表示可())
+            on.push_back(symbolOf(cellZone(lock, k), k));
+    showEntered(enteredText(lock), std::move(on));
 }
 
 // Only the pattern counts, not the taps that made it.
@@ -243,6 +302,7 @@ plat::Routine EscapeStage::confirm(const ToggleLock& lock) {
 void EscapeStage::arrowEntry(const ArrowLock& lock) {
     apply(steps(lock.enter));
     this->*lock.counter = 0;
+    showEntered(enteredText(lock), {});
 }
 
 plat::Routine EscapeStage::arrowPress(const ArrowLock& lock, int button) {
@@ -252,6 +312,7 @@ plat::Routine EscapeStage::arrowPress(const ArrowLock& lock, int button) {
     };
     GameEnv::se再生("push");
     closeLine();
+    entered(enteredText(lock), this->*lock.counter, lock.buttons[static_cast<size_t>(button - 1)], button);
     const int n = ++(this->*lock.counter);
     arrows(false);
     co_await plat::wait_seconds(lock.pressWait);
@@ -279,6 +340,7 @@ plat::Routine EscapeStage::arrowCheck(const ArrowLock& lock) {
     for (size_t i = 0; i < lock.answer.size() && right; ++i) right = i + 1 < record.size() && record[i + 1] == lock.answer[i];
     if (right) return run(lock.right);
     this->*lock.counter = 0;
+    showEntered(enteredText(lock), {});
     return run(lock.wrong);
 }
 

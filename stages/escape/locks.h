@@ -165,5 +165,11 @@ std::string pressFlash(const SequenceLock& l, int k);
 std::string errorFlash(const SequenceLock& l);
 // Every zone of button k: its first zone, then its extra zones.
 std::vector<std::string> buttonZones(const SequenceLock& l, int k);
+// The text of a lock's view that shows what has been entered so far (the presses, the cells on).
+std::string enteredText(const SequenceLock& l);
+std::string enteredText(const ToggleLock& l);
+std::string enteredText(const ArrowLock& l);
+// What that text shows: the symbols entered, the oldest dropped once there are more than fit.
+std::string enteredLine(const std::vector<std::string>& symbols);
 
 }  // namespace escape

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,8 +110,15 @@ private:
     // A right answer's end: the waits, the close-up closed, the opening, the after-steps.
     plat::Routine opened(const Opening& opening, const LockWaits& waits, const char* after);
 
+    // What a lock's view shows of the presses entered so far, one symbol a press: the pressed
+    // zone's icon, caption or label as the player sees it, else its number. It follows the
+    // press counter: a counter set back drops the presses past it.
+    void entered(const std::string& text, int before, const std::string& zone, int button);
+    void showEntered(const std::string& text, std::vector<std::string> symbols);
+
     const StageTables& tables_;
     std::vector<const SequenceLock*> checking_;  // the locks whose check runs
+    std::map<std::string, std::vector<std::string>> entered_;  // by the text that shows them
 };
 
 // Binds a handler of the stage's own class S.

@@ -214,6 +214,8 @@ class Scene:
         self.item_pictures = {o["name"]: o["pictures"][0] for o in tables["objects"]
                               if o["kind"] == "item view" and o.get("pictures")}
         self.locks = {l["view"]: l for l in tables["locks"]}
+        # The text that shows what has been entered into a view's lock so far.
+        self.entered = {l["view"]: l["entered"] for l in tables["locks"] + tables.get("arrows", []) if l.get("entered")}
         for v in given.views:
             if v not in self.main and v not in self.up:
                 (self.main if v.startswith("bg") or v.startswith("ex") else self.up).append(v)
@@ -426,6 +428,10 @@ class Scene:
             size = self.i.sizes.get(name)
             self.out(depth + 2, "Text text=%s%s" % (quote(self.i.clues[name]), " size=%d" % size if size else ""))
             bottom -= CLUE_HEIGHT + 8
+        if name in self.entered and not self.locks.get(name, {}).get("buttons"):
+            # A toggle's cells or a room's arrows: the entry at the foot of the view.
+            self.entered_line(depth + 1, name, screen_rect(x + 20, bottom - ENTERED_HEIGHT, w - 40, ENTERED_HEIGHT))
+            bottom -= ENTERED_HEIGHT + 8
         rest = [o for o in objects if o["name"] not in lock_parts and o not in pages]
         game_overs = [o for o in rest if o.get("role") == "game over"]
         things = self.things(name, [o for o in rest if o not in game_overs])
@@ -467,6 +473,13 @@ class Scene:
             self.zone(depth, o, screen_rect(x + (w - COMBINE_WIDTH) / 2, top, COMBINE_WIDTH, COMBINE_HEIGHT))
             top += COMBINE_HEIGHT + 8
         return top
+
+    def entered_line(self, depth, view, rect):
+        """The text where a view's lock shows what has been entered so far: empty until its first
+        press, the lock writes it."""
+        self.out(depth, "node " + self.entered[view])
+        self.out(depth + 1, "rect " + rect)
+        self.out(depth + 1, "Text size=28")
 
     def game_over(self, depth, o):
         """A game over covers the whole screen above everything of its view (the top close-up when
@@ -666,6 +679,9 @@ class Scene:
             y = 250 - 110 * ((len(cells) - 1) // columns + 1) - 30 if cells else min(-140, top - gap * (rows - 1) - 140)
             self.zone(depth, by_name[lock["confirm"]], "0 %d 300 %d" % (y, 80 if cells else 100))
         buttons = lock.get("buttons", [])
+        if buttons and lock["view"] in self.entered:
+            # The presses entered so far, right above the buttons, clear of the wrong answer's flash.
+            self.entered_line(depth, lock["view"], "0 %d 560 %d" % (215 + 8 + ENTERED_HEIGHT // 2, ENTERED_HEIGHT))
         for k, b in enumerate(buttons):
             # Rows of four, each centred in the view.
             row, column = divmod(k, 4)
@@ -743,6 +759,7 @@ CLUE_HEIGHT = 120
 TILE_WIDTH, TILE_HEIGHT = 300, 260
 ITEM_WIDTH, ITEM_HEIGHT = 360, 320
 COMBINE_WIDTH, COMBINE_HEIGHT = 320, 90
+ENTERED_HEIGHT = 50
 
 
 def screen_rect(x, y, w, h):

@@ -334,7 +334,7 @@ class Layout(unittest.TestCase):
                 nodes = self.scene(move, given=self.GIVEN + own, moves={"移動_bg_01_右": "up_01_box"})
                 self.assertEqual(nodes["移動_bg_01_右_label"]["Text"], "text=" + label)
 
-    def lock_nodes(self, zones_per_button):
+    def lock_nodes(self, zones_per_button, given=GIVEN):
         """A button lock's view with one button per entry, each with that many zones."""
         t = Placement.thing
         objects, buttons = [{"kind": "lock view", "name": "input_k", "view": "", "near": "", "role": "lock",
@@ -344,7 +344,22 @@ class Layout(unittest.TestCase):
             buttons.append({"flash": "半透明_input_k_%d" % k, "zones": zones})
             objects += [dict(t(z, "zone"), view="input_k", caption=str(k)) for z in zones]
             objects.append(dict(t("半透明_input_k_%d" % k), view="input_k"))
-        return self.scene(*objects, locks=[{"view": "input_k", "buttons": buttons}])
+        objects.append(dict(t("透明_err_red_k"), view="input_k"))
+        return self.scene(*objects, given=given, locks=[{"view": "input_k", "buttons": buttons, "error": "透明_err_red_k",
+                                                         "entered": "input_k_entered"}])
+
+    def test_a_locks_entry_line_stands_clear_of_its_buttons_and_clue(self):
+        for count, clue in ((2, ""), (7, ""), (7, "clue input_k 赤・青のボタン\n")):
+            with self.subTest(buttons=count, clue=clue):
+                nodes = self.lock_nodes([1] * count, given=self.GIVEN + clue)
+                line = nodes["input_k_entered"]
+                self.assertNotIn("Text text", line)  # empty until the lock writes it
+                parts = ["input_k_title", "透明_err_red_k"] + ["透明_input_k_%d" % k for k in range(1, count + 1)]
+                parts += ["input_k_clue"] if clue else []
+                for p in parts:
+                    self.assertTrue(self.apart(self.box(line["rect"]), self.box(nodes[p]["rect"])), p)
+                left, right, bottom, top = self.box(line["rect"])
+                self.assertTrue(right - left >= 300 and 568 - top >= 140 and 568 - bottom <= 900)
 
     def test_a_locks_buttons_stand_in_centred_rows(self):
         for count in (1, 2, 4, 6):

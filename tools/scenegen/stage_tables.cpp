@@ -89,7 +89,8 @@ void print(const escape::StageTables& t) {
             }
             std::cout << "]}";
         }
-        std::cout << "], \"error\": " << quoted(escape::errorFlash(l)) << "}";
+        std::cout << "], \"error\": " << quoted(escape::errorFlash(l)) << ", \"entered\": " << quoted(escape::enteredText(l))
+                  << "}";
         first = false;
     }
     for (const escape::ToggleLock& l : t.toggleLocks) {
@@ -97,7 +98,8 @@ void print(const escape::StageTables& t) {
         for (int k = 1; k <= l.cells; ++k)
             std::cout << (k > 1 ? ", " : "") << "{\"picture\": " << quoted(escape::cellPicture(l, k))
                       << ", \"zone\": " << quoted(escape::cellZone(l, k)) << "}";
-        std::cout << "], \"confirm\": " << quoted(escape::confirmButton(l)) << "}";
+        std::cout << "], \"confirm\": " << quoted(escape::confirmButton(l)) << ", \"entered\": "
+                  << quoted(escape::enteredText(l)) << "}";
         first = false;
     }
     std::cout << "\n  ],\n  \"arrows\": [";
@@ -108,7 +110,7 @@ void print(const escape::StageTables& t) {
         for (size_t k = 0; k < l.buttons.size(); ++k) std::cout << (k ? ", " : "") << quoted(l.buttons[k]);
         std::cout << "], \"arrows\": [";
         for (size_t k = 0; k < l.arrows.size(); ++k) std::cout << (k ? ", " : "") << quoted(l.arrows[k]);
-        std::cout << "]}";
+        std::cout << "], \"entered\": " << quoted(escape::enteredText(l)) << "}";
         first = false;
     }
     std::cout << "]\n}\n";

@@ -60,6 +60,9 @@ protected:
         scene_ = SceneNodes::load(std::string(PORUMEA_SOURCE_DIR) + "/scenes/" + GetParam().scene + ".scene");
         ASSERT_TRUE(scene_.errors.empty()) << scene_.errors.front();
         needs_ = escape::sceneNeeds(GetParam().tables());
+        for (const auto& l : tables().sequenceLocks) entered_.insert(escape::enteredText(l));
+        for (const auto& l : tables().toggleLocks) entered_.insert(escape::enteredText(l));
+        for (const auto& l : tables().arrowLocks) entered_.insert(escape::enteredText(l));
     }
     const escape::StageTables& tables() const { return GetParam().tables(); }
 
@@ -97,7 +100,8 @@ protected:
         for (const auto& [name, l] : scene_.nodes) {
             if (l.view || l.parentView.empty() || l.box.width < 8 || l.box.height < 8 || gameOver(name)) continue;
             if (l.button && l.clear && l.caption.empty() && l.icon.empty()) continue;
-            if (!l.text.empty() || l.button || (l.picture && (!l.caption.empty() || !l.icon.empty())))
+            // A lock's entry line is empty until the lock writes it.
+            if (!l.text.empty() || entered_.count(name) || l.button || (l.picture && (!l.caption.empty() || !l.icon.empty())))
                 out[l.parentView].push_back(name);
         }
         return out;
@@ -111,6 +115,7 @@ protected:
 
     SceneNodes scene_;
     std::vector<escape::SceneNeed> needs_;
+    std::set<std::string> entered_;  // the texts where locks show what has been entered
 };
 
 TEST_P(EscapeScene, EveryBoundNameIsOneZone) {
@@ -298,6 +303,21 @@ TEST_P(EscapeScene, EveryItemCloseUpShowsTheItemAndItsCombineAction) {
         }
         EXPECT_TRUE(shown) << "the close-up " << n.name << " does not show its item large with its caption";
     }
+}
+
+// Every lock that takes presses shows what has been entered so far in a text of its view, empty
+// until the first press.
+TEST_P(EscapeScene, EveryPressedLockShowsItsEntryInItsView) {
+    auto check = [&](const std::string& text, const std::string& view) {
+        const Loaded* l = scene_.at(text);
+        ASSERT_NE(l, nullptr) << view << " has no text " << text;
+        EXPECT_EQ(l->parentView, view) << text;
+        EXPECT_TRUE(l->text.empty()) << text << " reads " << l->text;
+        EXPECT_TRUE(l->box.width >= 300 && l->box.height >= 40) << text << " " << where(l->box);
+    };
+    for (const auto& l : tables().sequenceLocks) check(escape::enteredText(l), escape::lockView(l));
+    for (const auto& l : tables().toggleLocks) check(escape::enteredText(l), escape::lockView(l));
+    for (const auto& l : tables().arrowLocks) check(escape::enteredText(l), l.view);
 }
 
 // Every picture says what it shows in words of its own (frames may be called what their thing
