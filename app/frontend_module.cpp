@@ -2,6 +2,8 @@
 // the game loads only when a person is to play (see runFrontend).
 #include <unistd.h>
 
+#include <functional>
+
 #include "app/console_numbering.h"
 #include "app/frontends.h"
 #include "platform/console/console_frontend.h"
@@ -15,13 +17,28 @@ extern "C" int porumea_run_frontend(Frontend f, bool forced, bool verbose, AppCo
                                     std::ostream& err) {
     std::shared_ptr<plat::sdl::MixerAudio> audio = plat::sdl::MixerAudio::open(ctx.assetsDir + "/audio", !verbose);
     if (audio) ctx.engine.setService<plat::Audio>(audio);
+    // Sounds go on to the device and are told to `heard` too; returns the service to put back
+    // once `heard` is gone.
+    auto listen = [&](std::function<void(const std::string&, bool)> heard) {
+        std::shared_ptr<plat::Audio> inner = audio;
+        if (!inner) inner = ctx.audio;
+        ctx.engine.setService<plat::Audio>(std::make_shared<plat::ListenedAudio>(inner, std::move(heard)));
+        return inner;
+    };
+    const auto soundWords = [&] { return plat::console::readSoundWords(ctx.assetsDir + "/audio/sounds.txt"); };
     if (f == Frontend::Window) {
         std::string why;
         if (auto window = plat::sdl::WindowFrontend::open(ctx.engine, out, why)) {
             window->onPause = [audio](bool paused) {
                 if (audio) audio->setPaused(paused);
             };
+            // A player who hears nothing reads the sounds' words.
+            window->setSoundWords(soundWords());
+            plat::sdl::WindowFrontend* shown = window.get();
+            const auto inner = listen([shown](const std::string& item, bool loop) { shown->soundPlayed(item, loop); });
             window->run();
+            // The listener dies with the window.
+            ctx.engine.setService<plat::Audio>(inner);
             return 0;
         }
         if (forced) {
@@ -35,11 +52,8 @@ extern "C" int porumea_run_frontend(Frontend f, bool forced, bool verbose, AppCo
     plat::console::ConsoleFrontend console(ctx.engine, out);
     console.setVerbose(verbose);
     console.setNumbering(consoleNumbering());
-    console.setSoundWords(plat::console::readSoundWords(ctx.assetsDir + "/audio/sounds.txt"));
-    std::shared_ptr<plat::Audio> inner = audio;
-    if (!inner) inner = ctx.audio;
-    ctx.engine.setService<plat::Audio>(std::make_shared<plat::ListenedAudio>(
-        inner, [&console](const std::string& item, bool loop) { console.soundPlayed(item, loop); }));
+    console.setSoundWords(soundWords());
+    const auto inner = listen([&console](const std::string& item, bool loop) { console.soundPlayed(item, loop); });
     console.run(STDIN_FILENO);
     // The listener dies with the console.
     ctx.engine.setService<plat::Audio>(inner);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/frontend/subtitles.h"
 #include "platform/sdl/picture_cache.h"
 #include "platform/sdl/text_cache.h"
 
@@ -22,6 +23,7 @@ constexpr Color kZone{1, 0.25f, 0.78f, 1};
 constexpr Color kInk{0.12f, 0.12f, 0.14f, 1};
 constexpr Color kPaper{0.97f, 0.97f, 0.98f, 1};
 constexpr Color kMark{1, 0.85f, 0.29f, 1};
+constexpr Color kSubtitleGround{0, 0, 0, 0.75f};
 
 // Dark ink on light boxes, light ink on dark ones and on the room behind an invisible zone.
 Color inkFor(Color box) {
@@ -233,6 +235,12 @@ void Painter::zone(const frontend::DrawItem& item) {
     outline(item.rect, kZone, 2);
     const std::string name = item.node ? item.node->name() : item.text;
     text(name, {item.rect.x + 3, item.rect.y + 3, item.rect.w - 6, item.rect.h - 6}, kZone, 14, false, false, true);
+}
+
+void Painter::subtitle(const std::string& words) {
+    const frontend::ScreenRect& r = frontend::Subtitles::kBand;
+    fill(r, kSubtitleGround);
+    draw(fitted(words, r.w - 16, r.h, 20, 1, true, true), r, kPaper, true);
 }
 
 void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend::Letterbox& box, bool showZones) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/frontend/draw_list.h"
@@ -22,6 +23,8 @@ public:
         : renderer_(renderer), pictures_(pictures), texts_(texts) {}
 
     void paint(const std::vector<frontend::DrawItem>& items, const frontend::Letterbox& box, bool showZones);
+    // The words of the sounds just played, on their band over what `paint` drew.
+    void subtitle(const std::string& words);
 
     // Where a thing's look goes in its box, in reference points: the icon, the caption fitted to
     // its place under or beside the icon, the mark in its badge.

@@ -107,11 +107,16 @@ void WindowFrontend::draw() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     painter_->paint(repaint_.shown(), frontend::Letterbox::fit(w, h), showZones_);
+    if (!subtitle_.empty()) painter_->subtitle(subtitle_);
     texts_->endFrame();
 }
 
 void WindowFrontend::paint() {
     if (minimised_) return;
+    if (std::string words = subtitles_.shown(engine_.time()); words != subtitle_) {
+        subtitle_ = std::move(words);
+        repaint_.lost();
+    }
     // A frame that changed nothing on the screen is neither painted nor presented.
     if (!repaint_.needed(engine_)) return;
     draw();

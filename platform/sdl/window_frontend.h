@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/screenshots.h"
 #include "platform/frontend/repaint.h"
+#include "platform/frontend/subtitles.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -46,6 +48,10 @@ public:
     // Screenshots into a folder, for play scripts' `shot NAME`.
     std::shared_ptr<Screenshots> shotsInto(std::string dir);
 
+    // What each sound says, by its name; a sound played is shown as a subtitle for a while.
+    void setSoundWords(std::map<std::string, std::string> words) { subtitles_.setWords(std::move(words)); }
+    void soundPlayed(const std::string& sound, bool loop) { subtitles_.played(sound, loop, engine_.time()); }
+
 private:
     WindowFrontend(Engine& engine, std::ostream& out);
     void handle(const SDL_Event& e);
@@ -70,6 +76,8 @@ private:
     std::function<void(Engine&)> previousDraw_;
     std::atomic<long long> presents_{0};
     frontend::Repaint repaint_;
+    frontend::Subtitles subtitles_;
+    std::string subtitle_;  // the words painted now
 };
 
 }  // namespace plat::sdl

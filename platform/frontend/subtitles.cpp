@@ -1,0 +1,24 @@
+#include "platform/frontend/subtitles.h"
+
+#include <algorithm>
+
+namespace plat::frontend {
+
+void Subtitles::played(const std::string& sound, bool loop, double now) {
+    if (loop) {
+        if (sound == loop_) return;
+        loop_ = sound;
+    }
+    const auto it = words_.find(sound);
+    lines_.push_back({"♪ " + (it == words_.end() ? sound : it->second), now + kSeconds});
+    if (lines_.size() > kAtOnce) lines_.erase(lines_.begin());
+}
+
+std::string Subtitles::shown(double now) {
+    std::erase_if(lines_, [now](const Line& l) { return l.until <= now; });
+    std::string out;
+    for (const Line& l : lines_) out += (out.empty() ? "" : "　") + l.words;
+    return out;
+}
+
+}  // namespace plat::frontend
