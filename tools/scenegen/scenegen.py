@@ -32,6 +32,8 @@ NAMED_PAIRS = {"over": ("overs", "over NAME OTHER"), "with": ("withs", "with PIC
                "same": ("sames", "same ZONE OTHER")}
 # The fields of a look line; a caption is a caption line of its own.
 LOOK_FIELDS = ("icon", "color", "mark")
+# A look's mark that drops the one a picture takes from its zone (a board over a lock, a trap's frame).
+NO_MARK = "none"
 FIELD = re.compile(r'([^\s=]+)=("(?:[^"\\]|\\.)*"|\S+)')
 # What separates the words of a statement; a full-width space is part of a text (an indent).
 BLANKS = " \t\r\n"
@@ -780,8 +782,10 @@ def named(objects, name):
 
 
 def look_text(look):
-    """The fields of a Look component: the caption quoted, the others as the input wrote them."""
-    return " ".join("%s=%s" % (k, quote(v) if k == "caption" else v) for k, v in look.items())
+    """The fields of a Look component: the caption quoted, the others as the input wrote them; a
+    mark the input calls "none" drops the one a thing would take from what it plays on."""
+    return " ".join("%s=%s" % (k, quote(v) if k == "caption" else v) for k, v in look.items()
+                    if not (k == "mark" and v == NO_MARK))
 
 
 def quote(text):

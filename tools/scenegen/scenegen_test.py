@@ -225,6 +225,9 @@ class Layout(unittest.TestCase):
              'caption="錠が開く" icon=🔒 mark=▲'),
             ("caption 01_box_cl 閉じた箱\nlook 01_box_cl icon=📦\n", 'icon=📦 mark=▲ caption="閉じた箱"',
              'caption="錠" icon=🔒 mark=▲', 'caption="錠が開く" icon=🔒 mark=▲'),
+            # A board over the lock is no lock: it drops the lock's mark; a frame can too.
+            ("caption 01_box_cl 閉じた箱\nlook 01_box_cl icon=📦 mark=none\nlook 01_box_cl_ani01 mark=none\n",
+             'icon=📦 caption="閉じた箱"', 'caption="錠" icon=🔒 mark=▲', 'caption="錠が開く" icon=🔒'),
         ]
         for own, lid, frame0, frame1 in cases:
             with self.subTest(own=own):
