@@ -587,9 +587,16 @@ class Scene:
             # Only what follows the name of the zone a picture belongs with tells a frame: the
             # zone "透明_ex_05_dog_s_ani02" names its picture "ex_05_dog_s_ani02_rope".
             z = own.get(ground(o["name"]))
+            # A frame that stays as the end of a use, shown with a zone of its thing that comes
+            # on with it, is what the thing shows there: under that zone.
+            if z and any(zone["name"] in finals.get(o["name"], ()) for zone in by_zone[z["name"]]["zones"]):
+                return False
             stem = zone_stem(z["name"]) if z else ""
             name = o["name"]
             return bool(FRAME.search(name[len(stem):] if stem and name.startswith(stem + "_") else name))
+        finals = {}
+        for picture, zone in self.t.get("finals", []):
+            finals.setdefault(picture, set()).add(zone)
         out = []
         for g in list(groups.values()) + [alone[k] for k in sorted(alone)]:
             members = [m for o in g["pictures"] for m in stack(o)]

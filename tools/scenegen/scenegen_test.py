@@ -198,6 +198,27 @@ class Layout(unittest.TestCase):
         self.assertGreater(nodes["01_box_s_ani02_ani00"]["order"], zone["order"])
         self.assertGreater(nodes["01_box_s_ani00"]["order"], zone["order"])
 
+    def test_a_frame_that_stays_as_a_uses_end_lies_under_the_zone_that_comes_on_with_it(self):
+        t = Placement.thing
+        objects = (t("透明_01_box_cover", "zone"), t("透明_01_box_cover_2", "zone"), t("01_box_cover_ani00"),
+                   t("01_box_cover_ani01"))
+        given = (self.GIVEN + "caption 01_box_cover_ani00 カバーが外れる\ncaption 01_box_cover_ani01 外れたカバー\n"
+                 "caption 透明_01_box_cover_2 コード\n")
+        cases = [  # what the replay shows and switches on together, and the frames then under the zones
+            ([], []),
+            ([["01_box_cover_ani01", "透明_01_box_cover_2"]], ["01_box_cover_ani01"]),
+            ([["01_box_cover_ani01", "透明_bg_01_door"]], []),  # a zone of another thing
+        ]
+        for finals, under in cases:
+            with self.subTest(finals=finals):
+                nodes = self.scene(*objects, given=given, states=[["透明_01_box_cover", "透明_01_box_cover_2"]],
+                                   finals=finals)
+                zones = [nodes[z]["order"] for z in ("透明_01_box_cover", "透明_01_box_cover_2")]
+                for f in ("01_box_cover_ani00", "01_box_cover_ani01"):
+                    self.assertEqual(nodes[f]["rect"], nodes["透明_01_box_cover"]["rect"])
+                    self.assertEqual(nodes[f]["order"] < min(zones), f in under, f)
+                    self.assertEqual(nodes[f]["order"] > max(zones), f not in under, f)
+
     def test_zones_the_input_calls_one_thing_share_its_place(self):
         t = Placement.thing
         objects = [t("透明_01_box_gap", "zone"), t("透明_01_box_stones", "zone"), t("01_box_stones_none"),

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "stages/escape/locks.h"
 #include "stages/escape/scene_needs.h"
+#include "stages/escape/stage.h"
 #include "tools/scenegen/escape_stages.h"
 
 namespace {
@@ -58,6 +60,21 @@ void print(const escape::StageTables& t) {
     for (const auto& [earlier, later] : escape::zoneStates(t)) {
         std::cout << (first ? "" : ", ") << "[" << quoted(earlier) << ", " << quoted(later) << "]";
         first = false;
+    }
+    // What a replay rule shows and switches on together: the end state of a use, which stays.
+    std::cout << "],\n  \"finals\": [";
+    first = true;
+    for (const escape::ReplayRule& r : t.replay.rules) {
+        std::vector<std::string> shown, on;
+        escape::forEachStep(escape::EscapeStage::steps(r.effects), [&](const escape::Step& s) {
+            if (s.kind == escape::Step::Show) shown.push_back(s.name);
+            if (s.kind == escape::Step::On) on.push_back(s.name);
+        });
+        for (const std::string& p : shown)
+            for (const std::string& z : on) {
+                std::cout << (first ? "" : ", ") << "[" << quoted(p) << ", " << quoted(z) << "]";
+                first = false;
+            }
     }
     std::cout << "],\n  \"moves\": {";
     first = true;
