@@ -111,6 +111,7 @@ bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
         numbers_.clear();
         given_.clear();
         entries_.clear();
+        viewPictures_.clear();
     }
     if (s.scenes != numberedScenes_) {
         numberedScenes_ = s.scenes;
@@ -158,6 +159,10 @@ void ConsoleFrontend::printAll(const frontend::ScreenSummary& s) {
         out += "pictures:\n";
         for (const auto& p : s.pictures) out += "  " + p + "\n";
     }
+    if (const auto gone = goneMeanwhile(s); !gone.empty()) {
+        out += "gone:\n";
+        for (const auto& p : gone) out += "  " + p + "\n";
+    }
     if (!s.ads.empty() && internalNames()) {
         out += "ads:\n";
         for (const auto& a : s.ads) out += "  " + a + "\n";
@@ -185,8 +190,68 @@ void ConsoleFrontend::printAll(const frontend::ScreenSummary& s) {
     }
     out_ << out << kHelp << std::endl;
     printed_ = s;
+    cameTexts_.clear();
+    camePictures_.clear();
     printedAny_ = true;
     waiting_ = false;
+}
+
+void ConsoleFrontend::track(std::vector<Came>& came, const std::vector<std::string>& now,
+                            const std::vector<std::string>& before, double frame) {
+    for (auto& c : came)
+        if (c.there && std::find(now.begin(), now.end(), c.what) == now.end()) c.there = false;
+    for (const auto& x : without(now, before)) came.push_back({x, 0, true});
+    for (auto& c : came)
+        if (c.there) c.seconds += frame;
+}
+
+std::string ConsoleFrontend::shown(const std::vector<std::string>& now, const std::vector<std::string>& told,
+                                   const std::vector<Came>& came) const {
+    const std::vector<std::string> fresh = without(now, told);
+    auto has = [](const std::vector<std::string>& list, const std::string& x) {
+        return std::find(list.begin(), list.end(), x) != list.end();
+    };
+    // Came and went again between two tellings (a blink, a short animation): told in the order
+    // they came, up to what is there now.
+    std::vector<std::string> run;
+    bool brief = false;
+    for (const auto& c : came) {
+        const bool gone = !has(now, c.what) && !has(told, c.what);
+        if (gone ? c.seconds < kGlimpseSeconds - 1e-9 : !has(now, c.what)) continue;
+        brief = brief || gone;
+        if (run.empty() || run.back() != c.what) run.push_back(c.what);
+    }
+    std::string out;
+    if (!brief) {
+        for (const auto& t : fresh) out += "  shows: " + t + "\n";
+        return out;
+    }
+    constexpr size_t kLongest = 12;  // a run longer than this is told by its last steps
+    std::string line = run.size() > kLongest ? "… → " : "";
+    for (size_t i = run.size() > kLongest ? run.size() - kLongest : 0; i < run.size(); ++i)
+        line += run[i] + (i + 1 < run.size() ? " → " : "");
+    out += "  shows: " + line + "\n";
+    for (const auto& t : fresh)
+        if (!has(run, t)) out += "  shows: " + t + "\n";
+    return out;
+}
+
+std::vector<std::string> ConsoleFrontend::goneMeanwhile(const frontend::ScreenSummary& s) {
+    std::map<std::string, std::vector<std::string>> now;
+    for (const auto& t : s.tappables) now[t.group];
+    for (size_t i = 0; i < s.pictures.size() && i < s.pictureViews.size(); ++i) now[s.pictureViews[i]].push_back(s.pictures[i]);
+    std::vector<std::string> out;
+    for (auto& [view, pictures] : now) {
+        auto was = viewPictures_.find(view);
+        if (!viewsTold_.count(view) && was != viewPictures_.end())
+            for (const auto& p : without(was->second, pictures))
+                if (std::find(printed_.pictures.begin(), printed_.pictures.end(), p) == printed_.pictures.end())
+                    out.push_back(p);
+        viewPictures_[view] = pictures;
+    }
+    viewsTold_.clear();
+    for (const auto& [view, _] : now) viewsTold_.insert(view);
+    return out;
 }
 
 void ConsoleFrontend::printChanges(const frontend::ScreenSummary& s) {
@@ -206,11 +271,11 @@ void ConsoleFrontend::printChanges(const frontend::ScreenSummary& s) {
         printAll(s);
         return;
     }
-    std::string out;
-    for (const auto& t : without(s.texts, printed_.texts)) out += "  shows: " + t + "\n";
+    std::string out = shown(s.texts, printed_.texts, cameTexts_);
     for (const auto& t : without(printed_.texts, s.texts)) out += "  gone: " + t + "\n";
-    for (const auto& p : without(s.pictures, printed_.pictures)) out += "  shows: " + p + "\n";
+    out += shown(s.pictures, printed_.pictures, camePictures_);
     for (const auto& p : without(printed_.pictures, s.pictures)) out += "  gone: " + p + "\n";
+    for (const auto& p : goneMeanwhile(s)) out += "  gone: " + p + "\n";
     if (internalNames()) {
         for (const auto& a : without(s.ads, printed_.ads)) out += "  ad: " + a + "\n";
         for (const auto& a : without(printed_.ads, s.ads)) out += "  ad gone: " + a + "\n";
@@ -224,6 +289,8 @@ void ConsoleFrontend::printChanges(const frontend::ScreenSummary& s) {
         else if (e.on && label(was->tappable, names_) != label(e.tappable, names_)) out += "  now" + line(e) + "\n";
     }
     printed_ = s;
+    cameTexts_.clear();
+    camePictures_.clear();
     if (out.empty()) {
         if (waiting_) out_ << "(ready)" << std::endl;
     } else {
@@ -327,11 +394,18 @@ void ConsoleFrontend::afterFrame() {
         seen_ = std::move(screen);
         return;
     }
+    const double frame = 1.0 / std::max(1, engine_.targetFrameRate());
+    track(cameTexts_, screen.texts, seen_.texts, frame);
+    track(camePictures_, screen.pictures, seen_.pictures, frame);
     if (!(screen == seen_)) {
         seen_ = screen;
         changedAt_ = now;
     }
-    if (screen == printed_ && !waiting_) {
+    // The screen as told, unless something came and went meanwhile.
+    auto glimpsed = [](const std::vector<Came>& came) {
+        return std::any_of(came.begin(), came.end(), [](const Came& c) { return !c.there && c.seconds >= kGlimpseSeconds - 1e-9; });
+    };
+    if (screen == printed_ && !waiting_ && !glimpsed(cameTexts_) && !glimpsed(camePictures_)) {
         pendingSince_ = -1;
         return;
     }

@@ -75,6 +75,9 @@ public:
     // up, this often).
     static constexpr double kBusySeconds = 1.0;
     static constexpr double kSceneBusySeconds = 3.0;
+    // A text or picture that came and went again before the screen settled is told when it was
+    // in sight at least this long (a blink, a step of an animation; not a frame between two).
+    static constexpr double kGlimpseSeconds = 0.1;
 
 private:
     void printAll(const frontend::ScreenSummary& s);
@@ -87,6 +90,20 @@ private:
     std::vector<std::string> keysOf(const std::vector<frontend::Tappable>& list) const;
     int numberFor(const std::string& key, const frontend::Tappable& t);
     std::string line(const Entry& e) const;
+    // What the screen shows anew against what was told: "shows:" lines, where texts or pictures
+    // came and went again before the screen settled one "shows: A → B → C" run of them.
+    struct Came {
+        std::string what;
+        double seconds = 0;  // how long it has been in sight
+        bool there = true;   // still in sight
+    };
+    std::string shown(const std::vector<std::string>& now, const std::vector<std::string>& told,
+                      const std::vector<Came>& came) const;
+    static void track(std::vector<Came>& came, const std::vector<std::string>& now,
+                      const std::vector<std::string>& before, double frame);
+    // The pictures a view had when it was last in sight that it has no longer, for the views back
+    // in sight (a picture came over one meanwhile); remembers what the views in sight have now.
+    std::vector<std::string> goneMeanwhile(const frontend::ScreenSummary& s);
     bool internalNames() const { return verbose_ || names_; }
 
     Engine& engine_;
@@ -96,6 +113,10 @@ private:
     double pendingSince_ = -1;  // when the screen first differed from what was told; -1: it does not
     frontend::ScreenSummary seen_;  // the screen at the last frame
     double changedAt_ = -1e9;
+    // Texts and pictures that came since the screen was last told, in the order they came.
+    std::vector<Came> cameTexts_, camePictures_;
+    std::map<std::string, std::vector<std::string>> viewPictures_;  // by view, as last in sight
+    std::set<std::string> viewsTold_;  // the views in sight when the screen was last told
     std::vector<Entry> entries_;  // by number
     Numbering numbering_;
     std::map<std::string, int> numbers_;  // every thing's number, by key

@@ -302,7 +302,10 @@ ScreenSummary summarise(Engine& engine) {
             else if (zone && codePoints(text) > kShort && zone->caption.empty()) zone->caption = text;
             else s.texts.push_back(titled(item, text, headed));
         }
-        if (isPicture(item) && !covered(items, solids, i)) s.pictures.push_back(withMark(oneLine(item.caption), item.mark));
+        if (isPicture(item) && !covered(items, solids, i)) {
+            s.pictures.push_back(withMark(oneLine(item.caption), item.mark));
+            s.pictureViews.push_back(item.node->parent() ? idOf(*item.node->parent()) : std::string());
+        }
         if (item.kind == DrawItem::AdBanner) s.ads.push_back("banner: " + item.text);
         if (item.kind == DrawItem::AdFullScreen) s.ads.push_back("full screen: " + item.text);
     }

@@ -44,6 +44,7 @@ struct ScreenSummary {
     // Captions of the pictures in sight that are not tap targets nor inside one, in drawing order,
     // each with its mark where it has one.
     std::vector<std::string> pictures;
+    std::vector<std::string> pictureViews;  // the id of the node each picture lies in, in their order
     std::vector<std::string> ads;        // ad overlays, bottom first
     std::vector<Tappable> tappables;     // in reading order: top to bottom, left to right
     bool operator==(const ScreenSummary&) const = default;

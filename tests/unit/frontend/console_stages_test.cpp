@@ -88,7 +88,7 @@ struct Told {
                 entries.clear();
                 seen.clear();
                 section = "listing";
-            } else if (line == "texts:" || line == "pictures:" || line == "tap:" || line == "ads:" ||
+            } else if (line == "texts:" || line == "pictures:" || line == "gone:" || line == "tap:" || line == "ads:" ||
                        line == "changed:") {
                 section = line;
                 if (line == "ads:") words.push_back(line);
@@ -96,6 +96,8 @@ struct Told {
                 section.clear();
             } else if (section == "texts:" || section == "pictures:") {
                 seen.insert(line.substr(2));
+                words.push_back(line.substr(2));
+            } else if (section == "gone:") {
                 words.push_back(line.substr(2));
             } else if (section == "tap:" && std::regex_match(line, m, listed)) {
                 const int first = std::stoi(m[1]), last = m[2].matched ? std::stoi(m[2]) : first;

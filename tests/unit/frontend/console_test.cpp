@@ -702,6 +702,131 @@ node Canvas
     EXPECT_THAT(tap(2), HasSubstr("changed:\n  shows: 倒れたゾンビ\n  gone: つぼ\n"));
 }
 
+// A picture that came over another while its view was out of sight: the one under it is told as
+// gone when the view is back, whether it comes back listed whole or as a change.
+TEST_F(ConsoleTest, APictureCoveredWhileItsViewWasOutOfSightIsToldAsGone) {
+    load(R"(scene yard
+look Images/nowatch caption=扉の前に見張りはいない
+look Images/watch caption=見張りが扉を見ている
+node Canvas
+  Canvas
+  node yard
+    rect stretch
+    Image color=#202020ff raycast=true
+    node nowatch
+      rect 0 200 200 200
+      Image picture=Images/nowatch
+    node watch inactive
+      rect 0 200 200 200
+      Image picture=Images/watch
+    node can
+      rect -200 -200 100 100
+      Look caption=ゴミ箱
+      Image
+      Button
+      Toggle shows=closeup
+    node door
+      rect 200 -200 100 100
+      Look caption=扉
+      Image
+      Button
+  node closeup inactive
+    rect stretch
+    Image color=#101010ff raycast=true
+    node smoke
+      rect 0 0 100 100
+      Look caption=煙玉を入れる
+      Image
+      Button
+      Toggle shows=watch,nowatch2
+    node close
+      rect 0 -400 100 100
+      Look caption=閉じる
+      Image
+      Button
+      Toggle hides=closeup
+  node menu
+    rect -250 500 100 60
+    Look caption=メニュー
+    Image
+    Button
+)");
+    console.afterFrame();
+    ASSERT_THAT(take(), HasSubstr("pictures:\n  扉の前に見張りはいない\n"));
+    for (bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "listed whole" : "as a change");
+        node("watch")->setActive(false);
+        // The yard with one entry of its own, the close-up with one left: coming back is a change.
+        node("door")->setActive(whole);
+        settle();
+        tap(2);  // the can
+        tap(4);  // the smoke, under which the guard comes to the door
+        node("smoke")->setActive(whole);
+        settle();
+        const std::string back = tap(5);
+        if (whole) {
+            EXPECT_THAT(back, HasSubstr("pictures:\n  見張りが扉を見ている\ngone:\n  扉の前に見張りはいない\n"));
+        } else {
+            EXPECT_THAT(back, HasSubstr("  shows: 見張りが扉を見ている\n  gone: 扉の前に見張りはいない\n"));
+        }
+    }
+}
+
+TEST_F(ConsoleTest, PicturesShownShorterThanTheSettlingTimeAreToldAsARun) {
+    load(R"(scene tower
+look Images/a caption=塔が揺れる
+look Images/b caption=てっぺんの物が落ちる
+look Images/c caption=見張りが気を取られている
+look Images/d caption=塔
+node Canvas
+  Canvas
+  node square
+    rect stretch
+    Image color=#202020ff raycast=true
+    node calm
+      rect 0 200 200 200
+      Image picture=Images/d
+    node a inactive
+      rect 0 200 200 200
+      Image picture=Images/a
+    node b inactive
+      rect 0 200 200 200
+      Image picture=Images/b
+    node c inactive
+      rect 0 200 200 200
+      Image picture=Images/c
+    node go
+      rect 0 -200 100 100
+      Look caption=投げる
+      Image
+      Button
+)");
+    console.afterFrame();
+    take();
+    // Each step a few frames, shorter than the settling time, the last one held.
+    const auto steps = {"a", "b", "c"};
+    node("calm")->setActive(false);
+    for (const char* step : steps) {
+        for (const char* other : steps) node(other)->setActive(std::string(other) == step);
+        for (int f = 0; f < 3; ++f) {
+            engine.step();
+            console.afterFrame();
+        }
+    }
+    EXPECT_EQ(take() + settle(), "changed:\n  shows: 塔が揺れる → てっぺんの物が落ちる → 見張りが気を取られている\n"
+                                 "  gone: 塔\n");
+    // A blink that ends as it began is told too, up to what shows again.
+    node("c")->setActive(false);
+    node("a")->setActive(true);
+    for (int f = 0; f < 3; ++f) {
+        engine.step();
+        console.afterFrame();
+    }
+    node("a")->setActive(false);
+    node("c")->setActive(true);
+    EXPECT_EQ(take() + settle(), "changed:\n  shows: 塔が揺れる → 見張りが気を取られている\n");
+}
+
 TEST_F(ConsoleTest, AdsAreToldByNetworkAndSlotAndScenesNamedOnlyWhenVerbose) {
     load(kHouse);
     auto& network = plat::ads::Network::current();
