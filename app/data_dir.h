@@ -3,8 +3,8 @@
 
 namespace porumea {
 
-// A fresh folder under $TMPDIR for one run's preferences store, removed with everything in it
-// when the run ends.
+// A fresh folder for one run's preferences store, removed with everything in it when the run
+// ends: under $TMPDIR, else in memory (/dev/shm) where there is one, else under /tmp.
 class TempDataDir {
 public:
     TempDataDir();

@@ -179,7 +179,7 @@ Node* topmostHit(Node& n, const Box& box, float wx, float wy) {
         if (child.getComponent<Canvas>()) continue;
         if (Node* h = topmostHit(child, child.boxIn(box), wx, wy)) return h;
     }
-    if (!box.contains(wx, wy)) return nullptr;
+    if (!(n.componentKinds() & kKindGraphic) || !box.contains(wx, wy)) return nullptr;
     for (const auto& c : n.components()) {
         if (!(c->kinds() & kKindGraphic)) continue;
         auto* g = static_cast<Graphic*>(c.get());

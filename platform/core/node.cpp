@@ -126,6 +126,7 @@ Component* Node::attach(std::unique_ptr<Component> c) {
     treeChanged();
     c->node_ = this;
     Component* raw = c.get();
+    componentKinds_ |= raw->kinds_;
     components_.push_back(std::move(c));
     if (!raw->awoken_ && live()) SceneManager::wake(*raw);
     return raw;

@@ -109,6 +109,7 @@ public:
     }
 
 protected:
+    // In the constructor: the node learns its components' kinds as they are attached.
     void addKind(unsigned kind) { kinds_ |= kind; }
 
 private:
@@ -183,8 +184,12 @@ public:
     }
     Component* attach(std::unique_ptr<Component> c);
 
+    // The kinds of all its components: a look-up of a kind the node lacks costs one test.
+    unsigned componentKinds() const { return componentKinds_; }
     template <class T>
     T* getComponent() const {
+        if constexpr (hasOwnKind<T>())
+            if (!(componentKinds_ & T::kKind)) return nullptr;
         for (const auto& c : components_)
             if (auto* t = c->template as<T>()) return t;
         return nullptr;
@@ -193,8 +198,11 @@ public:
     template <class T>
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !active_) return;
-        for (const auto& c : components_)
-            if (auto* t = c->template as<T>()) out.push_back(t);
+        bool mayHave = true;
+        if constexpr (hasOwnKind<T>()) mayHave = (componentKinds_ & T::kKind) != 0;
+        if (mayHave)
+            for (const auto& c : components_)
+                if (auto* t = c->template as<T>()) out.push_back(t);
         for (const auto& ch : children_) ch->getComponentsInChildren(out, includeInactive);
     }
     template <class T>
@@ -228,6 +236,7 @@ private:
     static inline unsigned long long treeVersion_ = 0;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    unsigned componentKinds_ = 0;
 };
 
 template <class T>
