@@ -152,25 +152,19 @@ std::vector<std::string> sceneFilesIn(const std::string& dir, std::vector<std::s
 
 }  // namespace
 
-std::vector<std::string> SceneManager::addSceneDir(const std::string& dir) {
+std::vector<std::string> SceneManager::readSceneDir(const std::string& dir, bool whole) {
     std::vector<std::string> errors;
     for (const auto& f : sceneFilesIn(dir, errors)) {
-        auto r = parseSceneFile(f);
-        auto e = r.scene ? registerDesc(r.scene, true) : r.errors;
+        auto r = whole ? parseSceneFile(f) : parseSceneHeader(f);
+        auto e = r.scene ? registerDesc(r.scene, whole) : r.errors;
         errors.insert(errors.end(), e.begin(), e.end());
     }
     return errors;
 }
 
-std::vector<std::string> SceneManager::indexSceneDir(const std::string& dir) {
-    std::vector<std::string> errors;
-    for (const auto& f : sceneFilesIn(dir, errors)) {
-        auto r = parseSceneHeader(f);
-        auto e = r.scene ? registerDesc(r.scene, false) : r.errors;
-        errors.insert(errors.end(), e.begin(), e.end());
-    }
-    return errors;
-}
+std::vector<std::string> SceneManager::addSceneDir(const std::string& dir) { return readSceneDir(dir, true); }
+
+std::vector<std::string> SceneManager::indexSceneDir(const std::string& dir) { return readSceneDir(dir, false); }
 
 const SceneDesc* SceneManager::parsed(const Entry& e) {
     if (!e.desc && !e.failed) {

@@ -135,6 +135,8 @@ private:
     // The entry's scene, parsed now if it was not yet; null, the errors logged, when it does not parse.
     const SceneDesc* parsed(const Entry& e);
     std::vector<std::string> registerDesc(std::shared_ptr<SceneDesc> d, bool parsed);
+    // Every scene file of a folder, parsed whole or known by its "scene" line alone.
+    std::vector<std::string> readSceneDir(const std::string& dir, bool whole);
     Scene* instantiate(const SceneDesc& d);
     void layout(Scene& s, const SceneDesc& d);
     void destroyScene(Scene* s);
