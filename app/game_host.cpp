@@ -78,27 +78,10 @@ Answer<bool> GameHost::visibleFlag(const std::string& name) {
 }
 
 Answer<bool> GameHost::viewShown(const std::string& name) {
-    // The view sets are gathered again only when a component or node was added or removed.
-    if (viewSetsVersion_ != plat::Node::treeVersion()) {
-        viewSets_.clear();
-        engine().scenes().forEachNode(
-            [&](plat::Node& n) {
-                if (auto* v = n.getComponent<com::quorbel::adv::GameViews>()) viewSets_.emplace_back(v);
-            },
-            true);
-        viewSetsVersion_ = plat::Node::treeVersion();
-    }
     bool known = false;
-    for (const auto& weak : viewSets_) {
-        auto* set = weak.get();
-        if (!set || !set->node().activeInHierarchy()) continue;
-        if (auto* front = dynamic_cast<com::quorbel::adv::GameViewsForFront*>(set)) {
-            if (!front->views.empty() && front->views.back() == name) return Answer<bool>::of(true);
-            // A close-up shown without the stack (show rather than showTop) is shown all the same.
-            if (front->表示中か && front->表示中のview名() == name) return Answer<bool>::of(true);
-        } else if (set->表示中のview名() == name) {
-            return Answer<bool>::of(true);
-        }
+    for (const auto* set : com::quorbel::adv::GameViews::all()) {
+        if (!set->awoken() || !set->node().activeInHierarchy()) continue;
+        if (set->shows(name)) return Answer<bool>::of(true);
         known = known || set->registered(name);
     }
     if (!known) return Answer<bool>::no("no view named " + name);

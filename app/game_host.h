@@ -45,9 +45,6 @@ public:
 private:
     std::string dataDir_;
     bool throwaway_;
-    // Every view set of the loaded scenes, in tree order, as of the tree's version.
-    std::vector<plat::Weak<com::quorbel::adv::GameViews>> viewSets_;
-    unsigned long long viewSetsVersion_ = ~0ull;
 };
 
 // Everything class-wide that a start of the app finds at its program-start value.

@@ -55,6 +55,22 @@ void GameView::hide() {
     node().rect.y = firstpos.y;
 }
 
+namespace {
+std::vector<GameViews*>& liveViewSets() {
+    static std::vector<GameViews*> sets;
+    return sets;
+}
+}  // namespace
+
+GameViews::GameViews() { liveViewSets().push_back(this); }
+
+GameViews::~GameViews() {
+    auto& sets = liveViewSets();
+    sets.erase(std::find(sets.begin(), sets.end(), this));
+}
+
+const std::vector<GameViews*>& GameViews::all() { return liveViewSets(); }
+
 GameViews* GameViews::Find(std::string_view objname) {
     plat::Node* n = activeNode(objname);
     return n ? n->getComponent<GameViews>() : nullptr;
@@ -166,6 +182,11 @@ void GameViews::set表示中のView名(const std::string& s) {
 GameViewsForFront* GameViewsForFront::Find(std::string_view objname) {
     plat::Node* n = activeNode(objname);
     return n ? n->getComponent<GameViewsForFront>() : nullptr;
+}
+
+bool GameViewsForFront::shows(std::string_view name) const {
+    if (!views.empty() && views.back() == name) return true;
+    return 表示中か && 表示中のview名() == name;
 }
 
 void GameViewsForFront::showTop(const std::string& name) {

@@ -48,6 +48,13 @@ public:
     std::string 現在のview名;
     int 現在の順番 = 0;
 
+    GameViews();
+    ~GameViews() override;
+    GameViews(const GameViews&) = delete;
+    GameViews& operator=(const GameViews&) = delete;
+    // Every view set there is now, in no particular order: found without walking the scenes.
+    static const std::vector<GameViews*>& all();
+
     // The view set of the active object of that name; no cache.
     static GameViews* Find(std::string_view objname);
 
@@ -66,6 +73,8 @@ public:
 
     const std::string& 表示中のview名() const { return 現在のview名; }
     const std::string& get表示中のView名() const { return 現在のview名; }
+    // Whether this set shows the view of that name now.
+    virtual bool shows(std::string_view name) const { return 現在のview名 == name; }
     // Renames the current view without showing or hiding anything.
     void set表示中のView名(const std::string& s);
 
@@ -98,6 +107,8 @@ public:
     void hide_force();
 
     int views数() const { return static_cast<int>(views.size()); }
+    // The top of the stack, or a close-up shown without the stack (show rather than showTop).
+    bool shows(std::string_view name) const override;
     std::string ToString() const override;
     void dump() const;
 };

@@ -90,4 +90,15 @@ TEST_F(Host, AnswersStateEntriesPreferencesAndViews) {
     EXPECT_EQ(h.visibleFlag("newgame").value, std::optional<bool>(true));
 }
 
+TEST_F(Host, ViewsOfAnUnloadedSceneAreNoLongerKnown) {
+    GameHost h(engine, dir);
+    bootToTitle();
+    engine.step();
+    ASSERT_EQ(h.viewShown("Title").value, std::optional<bool>(true));
+    ASSERT_TRUE(engine.scenes().requestUnload("title"));
+    engine.step();
+    EXPECT_FALSE(h.viewShown("Title").value.has_value());
+    EXPECT_FALSE(h.viewShown("Caution").value.has_value());
+}
+
 }  // namespace
