@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,19 +89,20 @@ public:
     T* getComponent() const;
 
     // This component as a T, or null: by its kind flag where T owns one, else by a cast. A cast
-    // that fails compares type names all the way up the classes, so the classes that are not a
-    // T are remembered.
+    // walks the classes (and compares their names when it fails), so what it found for a class
+    // is remembered: where its T lies in it, or that it is no T.
     template <class T>
     const T* as() const {
         if constexpr (hasOwnKind<T>()) {
             return (kinds_ & T::kKind) ? static_cast<const T*>(this) : nullptr;
         } else {
-            static std::vector<const std::type_info*> notT;
+            static CastMemo memo[kCastMemoSlots];
             const std::type_info* type = &typeid(*this);
-            for (const std::type_info* t : notT)
-                if (t == type) return nullptr;
+            CastMemo& m = memo[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kCastMemoSlots];
+            const char* self = reinterpret_cast<const char*>(this);
+            if (m.type == type) return m.offset == kNoT ? nullptr : reinterpret_cast<const T*>(self + m.offset);
             const T* t = dynamic_cast<const T*>(this);
-            if (!t) notT.push_back(type);
+            m = {type, t ? reinterpret_cast<const char*>(t) - self : kNoT};
             return t;
         }
     }
@@ -111,6 +114,15 @@ public:
 protected:
     // In the constructor: the node learns its components' kinds as they are attached.
     void addKind(unsigned kind) { kinds_ |= kind; }
+
+private:
+    // A class's T lies at the same place in every object of that class.
+    struct CastMemo {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    static constexpr std::ptrdiff_t kNoT = PTRDIFF_MIN;
+    static constexpr std::uintptr_t kCastMemoSlots = 61;
 
 private:
     friend class Node;

@@ -330,7 +330,8 @@ std::unique_ptr<Node> SceneManager::build(const NodeDesc& d, std::vector<std::st
     auto& made = madeScratch_;
     made.clear();
     for (const auto& cd : d.components) {
-        auto c = reg.create(cd.type);
+        const ComponentFactory* factory = reg.resolve(cd).factory;
+        auto c = factory ? (*factory)() : nullptr;
         if (!c) {
             errors.push_back(file + ":" + std::to_string(cd.line) + ": unknown component type '" + cd.type + "'");
             continue;
@@ -355,7 +356,7 @@ namespace {
 
 bool isView(const NodeDesc& d) {
     for (const auto& c : d.components)
-        if (ComponentRegistry::instance().layoutRole(c.type) == ComponentRegistry::LayoutRole::View) return true;
+        if (ComponentRegistry::instance().resolve(c).view) return true;
     return false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,10 +42,20 @@ namespace plat {
 // image that shows that picture, whichever scene it is in; a `Look` component gives its node one.
 // Where both speak, the picture's look wins, so a picture of a thing in another state reads as
 // what it shows.
+using ComponentFactory = std::function<std::unique_ptr<Component>()>;
+
 struct ComponentDesc {
     std::string type;
     std::vector<std::pair<std::string, std::string>> fields;
     int line = 0;
+    // What the component registry knows of the type, noted by the first build of a kept scene
+    // so later loads do not look it up again; good while the registry's version stays.
+    struct Resolved {
+        const ComponentFactory* factory = nullptr;
+        bool view = false;
+        unsigned long long version = 0;
+    };
+    mutable Resolved resolved;
 };
 
 struct NodeDesc {

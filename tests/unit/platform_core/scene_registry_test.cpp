@@ -169,6 +169,37 @@ TEST_F(SceneRegistry, NodesAreFoundByNameAfterEveryChangeOfTheTree) {
     EXPECT_EQ(scenes().findActive("nowhere"), nullptr);
 }
 
+// A kept scene's types are looked up once, yet a type or role added later counts at the next load.
+TEST_F(SceneRegistry, AKeptSceneIsBuiltAgainByWhatTheRegistryKnowsNow) {
+    addScene("scene kept\nnode screen\n  rect stretch\n  node zone\n    LateProbe id=late\n  node panel\n    LateView\n",
+             "kept.scene");
+    auto& registry = plat::ComponentRegistry::instance();
+    auto build = [&] {
+        plat::Log::clear();
+        return scenes().loadNow("kept", false);
+    };
+    auto zone = [](plat::Scene* s) { return s->findRoot("screen")->children()[0].get(); };
+    auto panel = [](plat::Scene* s) { return s->findRoot("screen")->children()[1].get(); };
+    EXPECT_EQ(build(), nullptr);
+    EXPECT_THAT(logErrors(), ::testing::Contains(::testing::HasSubstr("unknown component type 'LateProbe'")));
+
+    registry.add<Probe>("LateProbe");
+    registry.add<View>("LateView");
+    plat::Scene* s = build();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(zone(s)->getComponent<Probe>(), nullptr);
+    EXPECT_EQ(zone(s)->getComponent<Probe>()->id, "late");
+    EXPECT_THAT(logErrors(), IsEmpty());
+    EXPECT_TRUE(panel(s)->rect.stretch);
+
+    // Now a view: it waits off screen.
+    registry.setLayoutRole("LateView", plat::ComponentRegistry::LayoutRole::View);
+    s = build();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(panel(s)->rect.stretch);
+    EXPECT_GE(panel(s)->rect.x, 2000.f);
+}
+
 // Components that die before their start hook leave the ones beside them to start in order,
 // whether they die between frames or in another's start hook.
 TEST_F(SceneRegistry, AComponentThatDiesBeforeItStartsIsLeftOut) {
