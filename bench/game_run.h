@@ -1,6 +1,9 @@
 // The game as shipped, run in this process against the stand-in server, for benchmarks that
 // need the real scenes, services and stage code.
 #pragma once
+#include <pthread.h>
+#include <time.h>
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -44,6 +47,14 @@ public:
     int port() const { return port_; }
     const std::string& error() const { return error_; }
     std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // The CPU time its thread used so far, so a figure of the whole process can leave it out.
+    double cpuSeconds() {
+        clockid_t clock;
+        timespec t{};
+        if (!thread_.joinable() || pthread_getcpuclockid(thread_.native_handle(), &clock) != 0) return 0;
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    }
 
 private:
     Server() {

@@ -1,6 +1,6 @@
 // The window frontend left alone under a private X server (Xvfb, no GPU): over a 10 s spell on
-// the title and in stage 1's first room, the CPU the window's frame loop and the X server use,
-// as a share of one core, and the frames the window presented. The floor is the spell itself: 10 s
+// the title and in stage 1's first room, the CPU the window's frame loop, the whole game process
+// and the X server use, as a share of one core, and the frames the window presented. The floor is the spell itself: 10 s
 // of one core, and the 240 frames that run in it at 24 fps.
 #include <benchmark/benchmark.h>
 #include <SDL.h>
@@ -84,7 +84,8 @@ private:
 };
 
 // The CPU time of the thread that runs the window's frame loop. The process's other threads are
-// the stand-in server's, which polls, and the HTTP client's, which sleeps until a request.
+// the stand-in server's, which polls, the HTTP client's, which sleeps until a request, and the
+// renderer's and the sound's.
 double threadCpuSeconds(pthread_t thread) {
     clockid_t clock;
     if (pthread_getcpuclockid(thread, &clock) != 0) return 0;
@@ -94,6 +95,15 @@ double threadCpuSeconds(pthread_t thread) {
 }
 
 // User and system time of another process, from /proc.
+// The whole process but the stand-in server: the frame loop with the renderer's and the sound's
+// threads, as a window started on its own would use.
+double gameCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9 -
+           porumea::bench::Server::instance().cpuSeconds();
+}
+
 double cpuSecondsOf(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(in)), {});
@@ -130,7 +140,7 @@ void BM_WindowIdle(benchmark::State& state) {
         return;
     }
     std::string failure;
-    double cpu = 0, xCpu = 0, frames = 0, presents = 0;
+    double cpu = 0, processCpu = 0, xCpu = 0, frames = 0, presents = 0;
     const bool ran = withGame([&](porumea::AppContext& ctx, porumea::script::Runner& runner) {
         if (!play(runner, screen.reach, failure)) return;
         auto window = plat::sdl::WindowFrontend::open(ctx.engine, porumea::bench::nowhere(), failure);
@@ -140,10 +150,12 @@ void BM_WindowIdle(benchmark::State& state) {
             std::thread watch([&] {
                 std::this_thread::sleep_for(std::chrono::duration<double>(kSettleSeconds));
                 const double cpu0 = threadCpuSeconds(loop), x0 = cpuSecondsOf(XServer::instance().pid());
+                const double process0 = gameCpuSeconds();
                 const double frames0 = static_cast<double>(ctx.engine.frameCount());
                 const double presents0 = static_cast<double>(window->presents());
                 std::this_thread::sleep_for(std::chrono::duration<double>(kSpellSeconds));
                 cpu = threadCpuSeconds(loop) - cpu0;
+                processCpu = gameCpuSeconds() - process0;
                 xCpu = cpuSecondsOf(XServer::instance().pid()) - x0;
                 frames = static_cast<double>(ctx.engine.frameCount()) - frames0;
                 presents = static_cast<double>(window->presents()) - presents0;
@@ -160,6 +172,7 @@ void BM_WindowIdle(benchmark::State& state) {
         return;
     }
     state.counters["game_cpu_pct"] = cpu / kSpellSeconds * 100;
+    state.counters["process_cpu_pct"] = processCpu / kSpellSeconds * 100;
     state.counters["x_server_cpu_pct"] = xCpu / kSpellSeconds * 100;
     state.counters["frames"] = frames;
     state.counters["presents"] = presents;
