@@ -16,6 +16,7 @@ import re
 import os
 import subprocess
 import sys
+import unicodedata
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -415,7 +416,8 @@ class Scene:
         pages = [o for o in objects if o["kind"] == "picture" and o["name"] in self.i.texts]
         if name in self.items:
             shown = [o for o in objects if o not in pages and (o["kind"] == "picture" or o.get("role") == "combination")]
-            room = bottom - top - (PAGE_HEIGHT + 8 if pages else 0) - (CLUE_HEIGHT + 8 if name in self.i.clues else 0)
+            room = bottom - top - (PAGE_HEIGHT + 8 if pages else 0) - (self.clue_height(name, top, bottom) + 8
+                                                                       if name in self.i.clues else 0)
             top = self.item(depth + 1, name, shown, x, top, w, room)
             objects = [o for o in objects if o not in shown]
         for o in pages:
@@ -425,11 +427,12 @@ class Scene:
         if pages:
             top += PAGE_HEIGHT + 8
         if name in self.i.clues:
+            height = self.clue_height(name, top, bottom)
             self.out(depth + 1, "node %s_clue" % name)
-            self.out(depth + 2, "rect " + screen_rect(x + 20, bottom - CLUE_HEIGHT, w - 40, CLUE_HEIGHT))
+            self.out(depth + 2, "rect " + screen_rect(x + 20, bottom - height, w - 40, height))
             size = self.i.sizes.get(name)
             self.out(depth + 2, "Text text=%s%s" % (quote(self.i.clues[name]), " size=%d" % size if size else ""))
-            bottom -= CLUE_HEIGHT + 8
+            bottom -= height + 8
         if name in self.entered and not self.locks.get(name, {}).get("buttons"):
             # A toggle's cells or a room's arrows: the entry at the foot of the view.
             self.entered_line(depth + 1, name, screen_rect(x + 20, bottom - ENTERED_HEIGHT, w - 40, ENTERED_HEIGHT))
@@ -475,6 +478,15 @@ class Scene:
             self.zone(depth, o, screen_rect(x + (w - COMBINE_WIDTH) / 2, top, COMBINE_WIDTH, COMBINE_HEIGHT))
             top += COMBINE_HEIGHT + 8
         return top
+
+    def clue_height(self, view, top, bottom):
+        """The room a view's clue takes at its foot: what its lines need at its size, from a
+        third of the usual strip up; in a lock's view no more than the strip under its parts,
+        elsewhere no more than half the band its things share."""
+        size = self.i.sizes.get(view, TEXT_SIZE)
+        need = text_lines(self.i.clues[view], CLUE_WIDTH, size) * size * LINE_SPACING + 16
+        most = CLUE_HEIGHT if view in self.locks else max(CLUE_HEIGHT, (bottom - top) // 2)
+        return int(min(most, max(CLUE_HEIGHT // 3, math.ceil(need))))
 
     def entered_line(self, depth, view, rect):
         """The text where a view's lock shows what has been entered so far: empty until its first
@@ -765,6 +777,8 @@ FRAME = re.compile(r"_?ani\d+.*$")
 TITLE_TOP, TITLE_HEIGHT = 144, 36
 PAGE_HEIGHT = 300
 CLUE_HEIGHT = 120
+CLUE_WIDTH = 560
+TEXT_SIZE, LINE_SPACING = 28, 1.3
 TILE_WIDTH, TILE_HEIGHT = 300, 260
 ITEM_WIDTH, ITEM_HEIGHT = 360, 320
 COMBINE_WIDTH, COMBINE_HEIGHT = 320, 90
@@ -786,6 +800,17 @@ def zone_colour(backdrop):
 
 def named(objects, name):
     return next((o for o in objects if o["name"] == name), None) if name else None
+
+
+def text_lines(text, width, size):
+    """How many lines a text takes in a box of that width at that size: a wide character as wide
+    as the size, any other about half of it."""
+    lines = 0
+    for line in text.split("\n"):
+        across = sum(size if unicodedata.east_asian_width(c) in "WF" else size * 0.55 for c in line)
+        # Lines break at phrases, not anywhere: some room is lost at each break.
+        lines += max(1, math.ceil(across * 1.1 / width))
+    return lines
 
 
 def look_text(look):

@@ -332,6 +332,25 @@ class Layout(unittest.TestCase):
                 nodes = self.scene(t("01_box_page"), t("透明_01_box_next", "zone"), given=given + sizes)
                 self.assertEqual((nodes["01_box_page_text"]["Text"], nodes["up_01_box_clue"]["Text"]), (page, clue))
 
+    def test_a_clue_takes_the_room_its_lines_need(self):
+        t = Placement.thing
+        objects = [t("透明_01_box_%d" % k, "zone") for k in range(6)]
+        long_line = "上へ2回・下へ1回・上へ3回・下へ4回・上へ3回・下へ1回・上へ2回・下へ1回"
+        cases = [  # the clue, and the least and most height it may take
+            ("3 1 4", 40, 60),
+            ("一行目\\n二行目", 80, 100),
+            ("一\\n二\\n三\\n四\\n五", 190, 220),  # more than the old strip of 120
+            (long_line, 80, 130),  # one line in the input, wrapped in the window
+        ]
+        for clue, least, most in cases:
+            with self.subTest(clue=clue):
+                nodes = self.scene(*objects, given=self.GIVEN + "clue up_01_box " + clue + "\n")
+                left, right, bottom, top = self.box(nodes["up_01_box_clue"]["rect"])
+                self.assertTrue(least <= top - bottom <= most, top - bottom)
+                self.assertTrue(568 - bottom <= 900)
+                for z in objects:
+                    self.assertTrue(self.apart(self.box(nodes[z["name"]]["rect"]), (left, right, bottom, top)), z["name"])
+
     def test_a_game_over_covers_its_view_and_says_so(self):
         t = Placement.thing
         over = dict(t("透明_ゲームオーバー_1", "zone"), role="game over")
