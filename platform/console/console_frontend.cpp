@@ -85,8 +85,14 @@ std::vector<std::string> ConsoleFrontend::keysOf(const std::vector<frontend::Tap
 
 int ConsoleFrontend::numberFor(const std::string& key, const frontend::Tappable& t) {
     if (auto known = numbers_.find(key); known != numbers_.end()) return known->second;
+    auto listed = [&](int k) {
+        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.on && e.number == k; });
+    };
+    // Things of one fixed number (the close buttons of the views, the menu and the hint screen)
+    // are never in sight together; where they are, the second takes a number of its own.
     int n = 0;
-    if (auto fixed = numbering_.fixed.find(std::string(lastStep(t.id))); fixed != numbering_.fixed.end()) {
+    if (auto fixed = numbering_.fixed.find(std::string(lastStep(t.id)));
+        fixed != numbering_.fixed.end() && !listed(fixed->second)) {
         n = fixed->second;
     } else {
         auto free = [&](int k) {
@@ -132,16 +138,18 @@ bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
     if (fresh) entries_.clear();
     for (auto& e : entries_) e.on = false;
     numberedNow_.clear();
+    // What is listed already first, so that a new thing sees every number in use.
+    std::vector<size_t> unlisted;
     for (size_t i = 0; i < s.tappables.size(); ++i) {
-        const auto& t = s.tappables[i];
         auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == keys[i]; });
         if (it == entries_.end()) {
-            entries_.push_back({numberFor(keys[i], t), keys[i], t, true});
+            unlisted.push_back(i);
         } else {
-            it->tappable = t;
+            it->tappable = s.tappables[i];
             it->on = true;
         }
     }
+    for (size_t i : unlisted) entries_.push_back({numberFor(keys[i], s.tappables[i]), keys[i], s.tappables[i], true});
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
     return fresh;
 }

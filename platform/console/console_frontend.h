@@ -41,7 +41,8 @@ public:
     // The game's own layout of numbers.
     struct Numbering {
         // Things that have one number wherever they are shown, by node name (the shell's buttons);
-        // no other thing gets such a number while a scene holding one of them is loaded.
+        // no other thing gets such a number while a scene holding one of them is loaded. Things
+        // that do the same in different views (close buttons) may share one.
         std::map<std::string, int> fixed;
         // Node names of rows whose entries follow what they show rather than where (the item box:
         // an item keeps its number while it moves along the cells).

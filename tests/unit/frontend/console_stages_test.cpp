@@ -305,10 +305,12 @@ private:
             const auto was = everNumbered_.try_emplace(e.key, e.number).first;
             EXPECT_EQ(was->second, e.number) << "\"" << ConsoleFrontend::label(e.tappable) << "\" was " << was->second
                                               << " before:\n" << tail();
-            const auto named = everNamed_.try_emplace(e.number, e.key, ConsoleFrontend::label(e.tappable)).first;
-            EXPECT_EQ(named->second.first, e.key) << e.number << " is \"" << ConsoleFrontend::label(e.tappable)
-                                                  << "\", and was \"" << named->second.second << "\" before:\n"
-                                                  << tail();
+            // (The close buttons of different views share their fixed number: they read alike.)
+            const std::string label = ConsoleFrontend::label(e.tappable);
+            const auto named = everNamed_.try_emplace(e.number, e.key, label).first;
+            const bool shared = std::any_of(fixed_.begin(), fixed_.end(), [&](const auto& f) { return f.second == e.number; });
+            EXPECT_EQ(shared ? named->second.second : named->second.first, shared ? label : e.key)
+                << e.number << " is \"" << label << "\", and was \"" << named->second.second << "\" before:\n" << tail();
         }
         // Alike wheels of a lock are told apart by their place.
         std::set<std::pair<std::string, std::string>> wheels;
@@ -336,6 +338,7 @@ private:
     size_t checkedWords_ = 0, checkedHeadings_ = 0;
     std::map<std::string, int> everNumbered_;
     std::map<int, std::pair<std::string, std::string>> everNamed_;  // a number's thing and how it read
+    const std::map<std::string, int> fixed_ = porumea::consoleNumbering().fixed;
 };
 
 // Runs the game to its title with every stage open, then `play` with the person at the console.

@@ -500,12 +500,28 @@ node Canvas
         Image picture=Images/frame
       node item
         Image enabled=false
+  node side_close inactive
+    rect 250 300 100 60
+    Look caption=閉じる
+    Image
+    Button
+  node sheet inactive
+    rect stretch
+    Image color=#101010ff raycast=true
+    node sheet_close
+      rect 250 500 100 60
+      Look caption=閉じる
+      Image
+      Button
+    node sheet_text
+      rect 0 0 400 60
+      Text text=あそびかた
 )";
 
 class Carrying : public ConsoleTest {
 protected:
     Carrying() {
-        console.setNumbering({{{"menu", 1}, {"close", 2}}, {"box"}});
+        console.setNumbering({{{"menu", 1}, {"close", 2}, {"sheet_close", 2}, {"side_close", 2}}, {"box"}});
         load(kCarrying);
     }
     // Puts the items into the cells in order, the others empty.
@@ -537,6 +553,13 @@ TEST_F(Carrying, AnItemKeepsItsNumberWhileItMovesAlongTheCells) {
     // A thing of fixed number has it when it comes.
     node("close")->setActive(true);
     EXPECT_EQ(settle(), "changed:\n  new  2  閉じる\n");
+    // Another view's close button shares it; two in sight at once cannot.
+    node("sheet")->setActive(true);
+    EXPECT_THAT(settle(), HasSubstr("あそびかた\ntap:\n  2  閉じる\n"));
+    node("sheet")->setActive(false);
+    settle();
+    node("side_close")->setActive(true);
+    EXPECT_EQ(settle(), "changed:\n  new  8  閉じる\n");
 }
 
 TEST_F(ConsoleTest, AnotherStageInThePlaceOfOneIsNumberedAnew) {
