@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 
 #include "tests/support/scene_nodes.h"
+#include "stages/escape/steps.h"
 #include "stages/st0/st0.h"
 #include "stages/st0/tables.h"
 
@@ -32,6 +34,10 @@ protected:
 };
 
 porumea::test::SceneNodes St0Scene::scene_;
+
+struct Shown {
+    bool shown, tappable;
+};
 
 // The hint button is the shell's; every other bound object is the stage's own.
 TEST_F(St0Scene, EveryBoundNameExistsOnceAsAZone) {
@@ -93,6 +99,75 @@ TEST_F(St0Scene, EachDialShowsExactlyItsLowestFaceAtLoad) {
             EXPECT_EQ(shown, 1) << "lock " << l.no << " dial " << k;
         }
     }
+}
+
+// The scene as the replay leaves it after each of its rules, in the course of the game, with the
+// check run at the start and after every rule.
+void afterEveryReplayRule(const porumea::test::SceneNodes& scene,
+                          const std::function<void(const std::map<std::string, Shown>&, const std::string&)>& check) {
+    std::map<std::string, Shown> now;
+    for (const auto& [name, l] : scene.nodes) now[name] = {l.shown, l.tappable};
+    check(now, "the start");
+    for (const auto& r : replayRules()) {
+        escape::forEachStep(escape::parse(r.effects).steps, [&](const escape::Step& s) {
+            if (s.kind == escape::Step::Show) now[s.name].shown = true;
+            if (s.kind == escape::Step::Hide) now[s.name].shown = false;
+            if (s.kind == escape::Step::On || s.kind == escape::Step::Off)
+                now[s.name] = {s.kind == escape::Step::On, s.kind == escape::Step::On};
+        });
+        check(now, r.key);
+    }
+}
+
+bool samePlace(const plat::Box& a, const plat::Box& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.width == b.width && a.height == b.height;
+}
+
+// Where a zone goes for good, what the art would show stays in its place: a close-up a player can
+// open again says what lies there now (the door's top once its bolt is out, an emptied drawer),
+// and no room or close-up in reach keeps a blank where a thing stood.
+TEST_F(St0Scene, NothingVanishesFromItsPlaceAtAnyPointOfTheGame) {
+    std::map<std::string, std::string> openedBy;  // close-up -> the zone that opens it
+    for (const auto& c : closeUps()) openedBy[c.view] = c.zone;
+    afterEveryReplayRule(scene_, [&](const std::map<std::string, Shown>& now, const std::string& after) {
+        auto on = [&](const std::string& n) { return now.at(n).shown && now.at(n).tappable; };
+        auto says = [&](const std::string& n, const Loaded& l) {
+            return l.button ? on(n) : l.picture && now.at(n).shown && !l.caption.empty();
+        };
+        auto inReach = [&](const std::string& view) {
+            auto o = openedBy.find(view);
+            return at(view)->parent == "Views" || (o != openedBy.end() && on(o->second));
+        };
+        for (const auto& [zone, z] : scene_.nodes) {
+            if (!z.button || !(z.shown && z.tappable) || on(zone) || !inReach(z.parentView)) continue;
+            bool told = false;
+            for (const auto& [name, l] : scene_.nodes)
+                told = told || (l.parentView == z.parentView && samePlace(l.box, z.box) && says(name, l));
+            EXPECT_TRUE(told) << zone << " leaves its place in " << z.parentView << " empty after " << after;
+        }
+        for (const auto& [view, zone] : openedBy) {
+            if (!on(zone)) continue;
+            bool told = at(view + "_clue") != nullptr;
+            for (const auto& [name, l] : scene_.nodes) told = told || (l.parentView == view && !l.view && says(name, l));
+            EXPECT_TRUE(told) << view << " opens onto nothing after " << after;
+        }
+    });
+}
+
+// A lock's mark ties it to its clue, so a picture wears it only where that lock can be opened: a
+// board or a closed floor over a lock not yet in reach shows no mark.
+TEST_F(St0Scene, APictureWearsALocksMarkOnlyWhereTheLockCanBeOpened) {
+    std::map<std::string, std::string> openerOf;  // mark -> the lock's opener
+    for (const auto& l : dialLocks()) openerOf[at(lockOpener(l))->mark] = lockOpener(l);
+    for (const auto& l : sequenceLocks()) openerOf[at(lockOpener(l))->mark] = lockOpener(l);
+    afterEveryReplayRule(scene_, [&](const std::map<std::string, Shown>& now, const std::string& after) {
+        for (const auto& [name, l] : scene_.nodes) {
+            auto o = openerOf.find(l.mark);
+            if (!l.picture || !now.at(name).shown || o == openerOf.end()) continue;
+            EXPECT_TRUE(now.at(o->second).shown && now.at(o->second).tappable)
+                << name << " wears " << l.mark << " while its lock is out of reach, after " << after;
+        }
+    });
 }
 
 // Pictures never catch a tap meant for a zone; a view's own backdrop only keeps taps from
