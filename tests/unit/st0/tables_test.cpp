@@ -2,6 +2,7 @@
 
 #include "stages/st0/st0.h"
 #include "stages/st0/tables.h"
+#include "tests/unit/escape/hint_ids.h"
 
 namespace {
 
@@ -25,5 +26,8 @@ TEST(Tables, CountsOfTheStage) {
     for (const auto& l : st0tables::sequenceLocks())
         for (int k : l.answer) EXPECT_TRUE(k >= 1 && k <= l.buttons) << "lock " << l.no;
 }
+
+// A hint's code stays on one line in the window.
+TEST(St0Hints, EachCodeStaysOnOneLine) { frametest::expectEachCodeOnOneLine("st0"); }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -13,6 +11,7 @@
 #include "stages/escape/locks.h"
 #include "stages/st2/st2.h"
 #include "tests/support/scene_nodes.h"
+#include "tests/unit/escape/hint_ids.h"
 
 // Stage 2's own scene choices: what its clues and lids say, read as a player reads them.
 namespace {
@@ -217,24 +216,7 @@ TEST_F(St2Scene, EachLocksLidSaysTheLockCameOff) {
     for (const auto& l : st2tables::tables().sequenceLocks) check(escape::lockOpener(l), l.opening);
 }
 
-// The window may end a line after a "・", so a hint's code ("2・1・3") is held together by a word
-// joiner on each side of each of its dots; every dot of the stage's hints parts a code.
-TEST(St2Hints, EachCodeStaysOnOneLine) {
-    const std::string joiner = "\u2060", dot = "・";
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((std::string(PORUMEA_SOURCE_DIR) + "/server/docs/hints.xml").c_str()));
-    const pugi::xml_node stage = doc.child("hints").find_child_by_attribute("stage", "name", "st2");
-    ASSERT_TRUE(stage);
-    for (const pugi::xml_node& hint : stage.children("ヒント"))
-        for (const char* level : {"ヒント1", "ヒント2", "ヒント3"}) {
-            const std::string text = hint.attribute(level).value();
-            for (std::size_t at = text.find(dot); at != std::string::npos; at = text.find(dot, at + 1)) {
-                const bool held = at >= joiner.size() && text.compare(at - joiner.size(), joiner.size(), joiner) == 0 &&
-                                  text.compare(at + dot.size(), joiner.size(), joiner) == 0;
-                EXPECT_TRUE(held) << hint.attribute("項目").value() << " " << level << ": a line may end inside \""
-                                  << text << "\"";
-            }
-        }
-}
+// A hint's code stays on one line in the window.
+TEST(St2Hints, EachCodeStaysOnOneLine) { frametest::expectEachCodeOnOneLine("st2"); }
 
 }  // namespace
