@@ -29,11 +29,7 @@ using porumea::bench::withGame;
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+double threadCpuSeconds() { return porumea::bench::cpuSecondsOn(CLOCK_THREAD_CPUTIME_ID); }
 
 struct Stage {
     const char* scene;

@@ -27,6 +27,13 @@ namespace porumea::bench {
 
 inline const std::string kRoot = PORUMEA_SOURCE_DIR;
 
+// Seconds on a CPU clock (a thread's, the process's); 0 when it cannot be read.
+inline double cpuSecondsOn(clockid_t clock) {
+    timespec t{};
+    if (clock_gettime(clock, &t) != 0) return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 // Discards what the run writes.
 inline std::ostream& nowhere() {
     struct Null : std::streambuf {
@@ -50,10 +57,8 @@ public:
     // The CPU time its thread used so far, so a figure of the whole process can leave it out.
     double cpuSeconds() {
         clockid_t clock;
-        timespec t{};
         if (!thread_.joinable() || pthread_getcpuclockid(thread_.native_handle(), &clock) != 0) return 0;
-        clock_gettime(clock, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+        return cpuSecondsOn(clock);
     }
 
 private:

@@ -89,21 +89,16 @@ private:
 double threadCpuSeconds(pthread_t thread) {
     clockid_t clock;
     if (pthread_getcpuclockid(thread, &clock) != 0) return 0;
-    timespec t{};
-    clock_gettime(clock, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    return porumea::bench::cpuSecondsOn(clock);
 }
 
-// User and system time of another process, from /proc.
 // The whole process but the stand-in server: the frame loop with the renderer's and the sound's
 // threads, as a window started on its own would use.
 double gameCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9 -
-           porumea::bench::Server::instance().cpuSeconds();
+    return porumea::bench::cpuSecondsOn(CLOCK_PROCESS_CPUTIME_ID) - porumea::bench::Server::instance().cpuSeconds();
 }
 
+// User and system time of another process, from /proc.
 double cpuSecondsOf(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat((std::istreambuf_iterator<char>(in)), {});
