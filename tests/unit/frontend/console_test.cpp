@@ -761,7 +761,7 @@ node Canvas
       Look caption=煙玉を入れる
       Image
       Button
-      Toggle shows=watch,nowatch2
+      Toggle shows=watch
     node close
       rect 0 -400 100 100
       Look caption=閉じる
