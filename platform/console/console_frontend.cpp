@@ -138,7 +138,8 @@ bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
     if (fresh) entries_.clear();
     for (auto& e : entries_) e.on = false;
     numberedNow_.clear();
-    // What is listed already first, so that a new thing sees every number in use.
+    // What is listed already first, then what had a number before, so that a new thing sees every
+    // number in use.
     std::vector<size_t> unlisted;
     for (size_t i = 0; i < s.tappables.size(); ++i) {
         auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == keys[i]; });
@@ -149,6 +150,7 @@ bool ConsoleFrontend::renumber(const frontend::ScreenSummary& s) {
             it->on = true;
         }
     }
+    std::stable_partition(unlisted.begin(), unlisted.end(), [&](size_t i) { return numbers_.count(keys[i]) > 0; });
     for (size_t i : unlisted) entries_.push_back({numberFor(keys[i], s.tappables[i]), keys[i], s.tappables[i], true});
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
     return fresh;

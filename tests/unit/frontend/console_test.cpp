@@ -516,12 +516,21 @@ node Canvas
     node sheet_text
       rect 0 0 400 60
       Text text=あそびかた
+  node pane inactive
+    rect 0 -100 640 900
+    Image color=#101010ff raycast=true
+    node pane_close
+      rect 0 600 100 60
+      Look caption=閉じる
+      Image
+      Button
 )";
 
 class Carrying : public ConsoleTest {
 protected:
     Carrying() {
-        console.setNumbering({{{"menu", 1}, {"close", 2}, {"sheet_close", 2}, {"side_close", 2}}, {"box"}});
+        console.setNumbering(
+            {{{"menu", 1}, {"close", 2}, {"sheet_close", 2}, {"side_close", 2}, {"pane_close", 2}}, {"box"}});
         load(kCarrying);
     }
     // Puts the items into the cells in order, the others empty.
@@ -560,6 +569,11 @@ TEST_F(Carrying, AnItemKeepsItsNumberWhileItMovesAlongTheCells) {
     settle();
     node("side_close")->setActive(true);
     EXPECT_EQ(settle(), "changed:\n  new  8  閉じる\n");
+    // Also where the new one comes first in a view listed whole.
+    node("side_close")->setActive(false);
+    settle();
+    node("pane")->setActive(true);
+    EXPECT_THAT(settle(), HasSubstr("tap:\n  1  メニュー\n  2  閉じる\n  9  閉じる\n"));
 }
 
 TEST_F(ConsoleTest, AnotherStageInThePlaceOfOneIsNumberedAnew) {
