@@ -45,8 +45,10 @@ bool isComma(UChar32 c) { return c == 0x3001 || c == 0x3002 || c == 0xFF0C || c 
 bool joinsWord(UChar32 before, UChar32 after, UChar32 next) {
     if (isHiragana(before) && isHiragana(after) && !isParticle(before)) return true;
     if (isClosing(before) && isParticle(after)) return true;
-    if (isKatakana(before) && isKatakana(after)) return true;
-    if (isKanji(before) && isKanji(after)) return true;
+    // A word of kanji or katakana keeps the kana after it (okurigana, a particle: "手では") and
+    // the kanji or katakana it makes a compound with ("ガス管", "電源スイッチ").
+    if ((isKanji(before) || isKatakana(before)) && (isHiragana(after) || isKanji(after) || isKatakana(after)))
+        return true;
     const bool kana = isHiragana(before) || isKatakana(before);
     return kana && (isDigit(after) || (isKanjiNumeral(after) && isComma(next)));
 }

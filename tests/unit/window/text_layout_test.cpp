@@ -64,6 +64,10 @@ const Text kTexts[] = {
     {"調べる：気になる所をタップすると近づいて見られます。矢印で移動、「閉じる」で戻ります。", {"見られます", "「閉じる」で"}},
     {"おもちゃの銃をしまった", {"おもちゃ"}},
     {"チェーンソー", {}},
+    // A word keeps the kana after it and the compound it makes.
+    {"六角穴のボルト（手では回らない）", {"手では"}},
+    {"元栓の開いたガス管に眠りガスが流れこんでいる", {"ガス管に"}},
+    {"電源スイッチ（無線機に電源が入っていない）", {"電源スイッチ"}},
 };
 // Nor a small kana or a long vowel mark, which belong to what comes before them.
 const std::string kNeverFirst[] = {"、", "。", "」", "）", "：", "】", "ー", "っ", "ッ", "ェ", "ャ", "ょ"};
