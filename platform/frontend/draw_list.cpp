@@ -29,7 +29,9 @@ std::vector<Node*> canvasesInPaintOrder(Engine& engine) {
 void addGraphics(const Node& n, const std::optional<ScreenRect>& clip, std::vector<DrawItem>& out) {
     // The look goes with the node's first image: one icon and caption per thing.
     bool lookPlaced = false;
-    const bool tappable = n.getComponent<Button>() != nullptr;
+    const Button* button = n.getComponent<Button>();
+    const bool tappable = button != nullptr;
+    const bool waiting = button && (!button->enabled() || !button->interactable);
     for (const auto& c : n.components()) {
         auto* g = c->as<Graphic>();
         if (!g || !g->enabled()) continue;
@@ -38,6 +40,7 @@ void addGraphics(const Node& n, const std::optional<ScreenRect>& clip, std::vect
         item.node = &n;
         item.color = g->color;
         item.tappable = tappable;
+        item.waiting = waiting;
         item.clip = clip;
         Appearance look;
         if (!lookPlaced && g->as<Image>()) {

@@ -44,6 +44,7 @@ struct DrawItem {
     // with a caption under it, and a mark in the corner. Empty when the data gives none.
     std::string icon, caption, mark;
     bool tappable = false;  // its node has a button: the zone view outlines it with its name
+    bool waiting = false;   // a button that takes no taps now (a step plays, not yet usable): drawn dimmed
     std::optional<ScreenRect> clip;  // drawn only inside this (a masking ancestor's rect)
     const Node* node = nullptr;
     bool operator==(const DrawItem&) const = default;

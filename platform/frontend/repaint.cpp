@@ -73,6 +73,8 @@ void addComponent(const Component& c, double now, Hash& h) {
         }
     } else if (const auto* look = c.as<Look>()) {
         h.add(look->appearance);
+    } else if (const auto* button = c.as<Button>()) {
+        h.add(button->interactable);
     }
 }
 

@@ -24,6 +24,8 @@ constexpr Color kInk{0.12f, 0.12f, 0.14f, 1};
 constexpr Color kPaper{0.97f, 0.97f, 0.98f, 1};
 constexpr Color kMark{1, 0.85f, 0.29f, 1};
 constexpr Color kSubtitleGround{0, 0, 0, 0.75f};
+// Over a thing that takes no taps now, so a player sees when to wait.
+constexpr Color kWaitingShade{0, 0, 0, 0.45f};
 
 // Dark ink on light boxes, light ink on dark ones and on the room behind an invisible zone.
 Color inkFor(Color box) {
@@ -329,6 +331,7 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
                 disc(item.rect, item.color);
                 break;
         }
+        if (item.waiting && hasLook && item.kind != DrawItem::Label) fill(item.rect, kWaitingShade);
     }
     if (masked) SDL_RenderSetClipRect(renderer_, &clip);
     // Outlines over everything, so a name is never hidden under the next picture.

@@ -52,6 +52,38 @@ node Middle
     EXPECT_THAT(namesOf(plat::frontend::collectDrawList(engine)), ElementsAre("b1", "m1", "m1child", "m2", "n1", "f1"));
 }
 
+// A thing that takes no taps now is drawn waiting (dimmed), so a player sees when a tap would do
+// nothing: while a step plays, or before it can be used.
+TEST_F(DrawList, AThingThatTakesNoTapsNowIsDrawnWaiting) {
+    load(R"(scene t
+node Canvas
+  Canvas
+  node live
+    Image
+    Look caption=扉
+    Button
+  node off
+    Image
+    Look caption=右へ
+    Button
+  node locked
+    Image
+    Look caption=左へ
+    Button interactable=false
+  node picture
+    Image
+    Look caption=棚
+)");
+    node("off")->getComponent<plat::Button>()->setEnabled(false);
+    std::vector<std::string> waiting;
+    for (const auto& item : plat::frontend::collectDrawList(engine))
+        if (item.waiting) waiting.push_back(item.node->name());
+    EXPECT_THAT(waiting, ElementsAre("off", "locked"));
+    node("off")->getComponent<plat::Button>()->setEnabled(true);
+    for (const auto& item : plat::frontend::collectDrawList(engine))
+        if (item.node && item.node->name() == "off") EXPECT_FALSE(item.waiting);
+}
+
 TEST_F(DrawList, LeavesOutWhatIsNotShown) {
     load(R"(scene t
 node Canvas

@@ -75,6 +75,8 @@ TEST_F(Repaint, EveryVisibleChangePaintsOnce) {
              plat::Resources::current().setLook("Images/door", {"扉（開いている）", "", "", std::nullopt});
          }},
         {"a tap zone renamed", [this] { node("zone")->setName("zone2"); }},
+        {"a thing stops taking taps", [this] { component<plat::Button>("door")->setEnabled(false); }},
+        {"a thing made not interactable", [this] { component<plat::Button>("door")->interactable = false; }},
         {"the canvases reordered", [this] { component<plat::Canvas>("Other")->sortingOrder = 0; }},
         {"a node added", [this] { node("panel")->addChild("new")->addComponent<plat::Image>(); }},
         {"an ad shown", [this] {
