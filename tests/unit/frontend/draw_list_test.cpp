@@ -186,6 +186,8 @@ node Effect
     EXPECT_EQ(items[2].kind, DrawItem::AdFullScreen);
     EXPECT_FLOAT_EQ(items[2].rect.w, 640);
     EXPECT_FLOAT_EQ(items[2].rect.h, 1136);
+    // Opaque: nothing of the screen it covers (a hint it stands before) can be read through it.
+    EXPECT_FLOAT_EQ(items[2].color.a, 1);
     EXPECT_EQ(items[3].kind, DrawItem::Particle);
     EXPECT_FLOAT_EQ(items[3].rect.cx(), 100);
     EXPECT_FLOAT_EQ(items[3].rect.cy(), 200);
