@@ -29,4 +29,40 @@ Appearance appearanceOf(const Node& n) {
     return a;
 }
 
+namespace {
+
+bool samePlace(const Box& a, const Box& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.width == b.width && a.height == b.height;
+}
+
+// A picture of the place that is drawn now (its caption is looked at by the caller).
+bool shownUnder(const Node& picture, const Box& place) {
+    if (!picture.activeSelf() || picture.getComponent<Button>()) return false;
+    const Image* image = picture.getComponent<Image>();
+    if (!image || !image->enabled() || !image->sprite || image->color.a <= 0) return false;
+    return samePlace(picture.worldBox(), place);
+}
+
+}  // namespace
+
+Appearance shownAppearanceOf(const Node& n) {
+    Appearance a = appearanceOf(n);
+    const Look* look = n.getComponent<Look>();
+    const Node* parent = n.parent();
+    if (!look || !look->below || !parent) return a;
+    const Box place = n.worldBox();
+    const Node* topmost = nullptr;
+    for (const auto& sibling : parent->children()) {
+        if (sibling.get() == &n) break;
+        if (shownUnder(*sibling, place) && !appearanceOf(*sibling).caption.empty()) topmost = sibling.get();
+    }
+    if (!topmost) return a;
+    const Appearance p = appearanceOf(*topmost);
+    a.caption = p.caption;
+    a.icon = p.icon;
+    a.mark = p.mark;
+    if (p.color) a.color = p.color;
+    return a;
+}
+
 }  // namespace plat

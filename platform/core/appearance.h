@@ -30,4 +30,9 @@ Appearance readAppearance(Fields& f);
 // over it (a picture of the thing in another state says what it shows: "開いた引き出し").
 Appearance appearanceOf(const Node& n);
 
+// What a player is shown on n now. Mostly its appearance; a zone whose look is `below` (it stays
+// on while the thing under it changes) shows the caption, icon, mark and colour of the topmost
+// picture of its place that is shown under it, and its own look where none is.
+Appearance shownAppearanceOf(const Node& n);
+
 }  // namespace plat

@@ -65,7 +65,12 @@ public:
     static constexpr unsigned kKind = kKindLook;
     Look() { addKind(kKind); }
     Appearance appearance;
-    void configure(Fields& f) override { appearance = readAppearance(f); }
+    // A zone that shows the picture under it, where one is shown, instead of its own look.
+    bool below = false;
+    void configure(Fields& f) override {
+        appearance = readAppearance(f);
+        below = f.boolean("below", false);
+    }
 };
 
 // Its node's rect is a window onto its children: they are drawn and take taps only inside it (a

@@ -44,7 +44,7 @@ void addGraphics(const Node& n, const std::optional<ScreenRect>& clip, std::vect
         item.clip = clip;
         Appearance look;
         if (!lookPlaced && g->as<Image>()) {
-            look = appearanceOf(n);
+            look = shownAppearanceOf(n);
             lookPlaced = true;
             item.icon = look.icon;
             item.caption = look.caption;

@@ -34,7 +34,7 @@ std::string captionOf(const Node& n, bool includeInactive = false) {
 // on top inside it (an item cell shows its item's, or its empty frame's); a mark from inside too
 // where it has none (the selected cell's frame).
 Appearance lookOf(const Node& n) {
-    Appearance a = appearanceOf(n);
+    Appearance a = shownAppearanceOf(n);
     bool named = !a.caption.empty() || !a.icon.empty();
     const auto& children = n.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {

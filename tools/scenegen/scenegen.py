@@ -83,6 +83,7 @@ class StageInput:
         self.withs = {}         # picture -> the zone whose thing it shows, in the zone's place
         self.sames = {}         # zone -> the zone it is in an earlier state, in one place
         self.orders = {}        # view -> zones or pictures of its things in reading order, the rest after
+        self.belows = set()     # zones that show the picture under them where one is shown
         self.where = {}         # (statement, name) -> "file:line", to name the line of what the scene cannot use
 
     @staticmethod
@@ -159,6 +160,11 @@ class StageInput:
                     if state not in (("shown", "hidden") if word == "picture" else ("on", "off")):
                         raise InputError("%s: %s %s needs its state" % (where, word, name))
                     s.view_objects[view].append((word, name, state in ("shown", "on")))
+                elif word == "below":
+                    if not rest or len(rest.split()) != 1:
+                        raise InputError("%s: \"below ZONE\" expected" % where)
+                    given(rest)
+                    s.belows.add(rest)
                 elif word == "look":
                     name, _, fields = rest.partition(" ")
                     if not name:
@@ -273,6 +279,7 @@ class Scene:
             "same": lambda n: kind.get(n) == "zone" and kind.get(self.i.sames[n]) == "zone" and n != self.i.sames[n]
                               and view_of[n] == view_of[self.i.sames[n]],
             "rows": lambda n: n in lock_dials,
+            "below": lambda n: kind.get(n) == "zone",
             "size": lambda n: n in self.i.texts and kind.get(n) == "picture" or n in self.i.clues and n in views,
             "order": lambda n: n in views and all(view_of.get(m) == n for m in self.i.orders[n]),
         }
@@ -280,7 +287,7 @@ class Scene:
                 "clue": "a view", "text": "a picture", "place": "an object of the stage's tables",
                 "over": "two pictures of one view, the other not drawn over it in turn",
                 "with": "a picture and a zone of one view", "same": "two zones of one view",
-                "rows": "a dial lock's view", "order": "a view and things of it",
+                "rows": "a dial lock's view", "order": "a view and things of it", "below": "a zone",
                 "size": "a picture with a text or a view with a clue"}
         # A combination zone says what the menu's how-to tells a player to tap.
         combines = {o["name"]: o["caption"] for v in self.contents.values() for o in v if o.get("role") == "combination"}
@@ -344,6 +351,8 @@ class Scene:
         if look is None:
             look = self.i.looks.get(name) or self.opened_icon(o)
             look = dict({"caption": caption} if caption and look else {}, **(look or {}))
+        if name in self.i.belows:
+            look = dict(look or ({"caption": caption} if caption else {}), below="true")
         if look:
             # The caption goes under the look's icon, where a label would cover it.
             self.out(depth + 1, "Look " + look_text(look))

@@ -59,6 +59,9 @@ class Input(unittest.TestCase):
             ("scene st9\nlook z icon=🚪\nlook z color=#fff\n", ":3: look z is given already at "),
             ("scene st9\nwith p\n", ':2: "with PICTURE ZONE" expected'),
             ("scene st9\norder up_a\n", ':2: "order VIEW NAME NAME ..." expected'),
+            ("scene st9\nbelow\n", ':2: "below ZONE" expected'),
+            ("scene st9\nbelow z y\n", ':2: "below ZONE" expected'),
+            ("scene st9\nbelow z\nbelow z\n", ":3: below z is given already at "),
         ]
         for text, message in cases:
             with self.subTest(text=text):
@@ -262,6 +265,25 @@ class Layout(unittest.TestCase):
                 # The live lock hides the lid under it only where the lid is drawn.
                 opaque = nodes["透明_01_box_lid"]["Image"] != "color=" + scenegen.ZONE_COLOUR
                 self.assertEqual(opaque, lid is not None)
+
+    def test_a_zone_the_input_calls_below_says_so_in_its_look(self):
+        t = Placement.thing
+        objects = (t("透明_01_box_hole", "zone"), t("01_box_hole_dug"), t("透明_01_box_lid", "zone"), t("01_box_lid_cl"))
+        given = (self.GIVEN + "caption 透明_01_box_hole 穴\nlook 透明_01_box_hole icon=🕳️\ncaption 01_box_hole_dug 掘った穴\n"
+                 "caption 透明_01_box_lid ふた\ncaption 01_box_lid_cl 閉じたふた\n")
+        cases = [  # the input's below lines, and the looks of the hole's and the lid's zones
+            ("", 'caption="穴" icon=🕳️', None),
+            ("below 透明_01_box_hole\n", 'caption="穴" icon=🕳️ below=true', None),
+            # A zone with only a caption takes a look to say it, its caption in it.
+            ("below 透明_01_box_lid\n", 'caption="穴" icon=🕳️', 'caption="ふた" below=true'),
+        ]
+        for below, hole, lid in cases:
+            with self.subTest(below=below):
+                nodes = self.scene(*objects, given=given + below)
+                self.assertEqual((nodes["透明_01_box_hole"].get("Look"), nodes["透明_01_box_lid"].get("Look")), (hole, lid))
+                # The pictures are written as they were: under the zone, in its place.
+                self.assertEqual(nodes["01_box_hole_dug"]["rect"], nodes["透明_01_box_hole"]["rect"])
+                self.assertLess(nodes["01_box_hole_dug"]["order"], nodes["透明_01_box_hole"]["order"])
 
     def test_a_things_place_does_not_depend_on_what_is_on(self):
         t = Placement.thing
@@ -493,7 +515,7 @@ class Refusals(unittest.TestCase):
             "place stray in up_01_box", "over 01_box_itm 透明_01_box_itm", "rows up_01_box 2",
             "with 01_box_itm 01_box_lid", "order up_01_box 透明_01_box_itm 01_box_itn", "order 01_box_itm 透明_01_box_itm",
             "same 透明_01_box_itm 01_box_itm", "same 透明_01_box_itm 透明_01_box_itm", "same 透明_01_box_itm 透明_bg_01_door",
-            "size 01_box_itm 48", "size up_01_box 36",
+            "size 01_box_itm 48", "size up_01_box 36", "below 01_box_itm", "below 透明_01_box_itn",
         ]
         for line in cases:
             with self.subTest(line=line):

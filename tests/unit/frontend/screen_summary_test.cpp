@@ -1,10 +1,12 @@
 #include "platform/frontend/screen_summary.h"
 
 #include <gmock/gmock.h>
+#include <algorithm>
 #include <map>
 #include <gtest/gtest.h>
 
 #include "frontend_fixture.h"
+#include "platform/frontend/draw_list.h"
 
 namespace frontendtest {
 namespace {
@@ -315,6 +317,85 @@ node Canvas
     const auto later = plat::frontend::tappables(engine);
     ASSERT_THAT(names(later), ElementsAre("slot", "slot", "press_2"));
     EXPECT_EQ(later[2].id, "box:Canvas/press");
+}
+
+// A zone that stays on while the ground under it changes shows what lies there now: the topmost
+// picture of its place that is shown under it, else its own look; the window's tile and the
+// console's entry say the same, and the entry stays the one thing it was.
+TEST_F(ScreenSummaryLooks, AZoneThatShowsWhatLiesBelowItTakesTheTopmostShownPictureOfItsPlace) {
+    load(R"(scene wood
+node Canvas
+  Canvas
+  node hole
+    rect 200 0 100 100
+    Look caption=地面の穴 icon=🕳️ mark=▲
+    Image
+    Button
+  node carpet
+    rect 0 0 100 100
+    Image picture=Images/Stage/t/carpet enabled=false
+    Look caption="じゅうたんを敷いた穴" icon=🟫
+  node dug
+    rect 0 0 100 100
+    Image picture=Images/Stage/t/dug enabled=false
+    Look caption="深く掘った穴" icon=🕳️ color=#604020ff
+  node beside
+    rect 0 -200 100 100
+    Image picture=Images/Stage/t/beside enabled=false
+    Look caption=よその穴
+  node hole_2
+    rect 0 0 100 100
+    Look caption=地面の穴 icon=🕳️ mark=▲ color=#637763ff below=true
+    Image
+    Button
+  node smoke
+    rect 0 0 100 100
+    Image picture=Images/Stage/t/smoke enabled=false
+    Look caption=煙
+  node plain
+    rect 0 -200 100 100
+    Look caption=よその地面 icon=🌱
+    Image
+    Button
+)");
+    node("hole")->setActive(false);
+    struct Case {
+        std::vector<const char*> shown;
+        const char* caption;
+        const char* icon;
+        const char* mark;
+        const char* color;
+    };
+    const Case cases[] = {
+        {{}, "地面の穴", "🕳️", "▲", "#637763ff"},                               // nothing under it: its own look
+        {{"carpet"}, "じゅうたんを敷いた穴", "🟫", "", "#637763ff"},            // the picture's, mark and all
+        {{"carpet", "dug"}, "深く掘った穴", "🕳️", "", "#604020ff"},             // the topmost of them
+        {{"beside", "smoke"}, "地面の穴", "🕳️", "▲", "#637763ff"},              // another place's, or over it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.empty() ? "none" : c.shown.back());
+        for (const char* p : {"carpet", "dug", "beside", "smoke"}) node(p)->getComponent<plat::Image>()->setEnabled(false);
+        for (const char* p : c.shown) node(p)->getComponent<plat::Image>()->setEnabled(true);
+        const plat::Appearance a = plat::shownAppearanceOf(*node("hole_2"));
+        EXPECT_EQ(a.caption, c.caption);
+        EXPECT_EQ(a.icon, c.icon);
+        EXPECT_EQ(a.mark, c.mark);
+        EXPECT_EQ(a.color, plat::parseColor(c.color));
+        // The window draws the zone's tile with that look.
+        const auto items = plat::frontend::collectDrawList(engine);
+        const auto tile = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.node == node("hole_2"); });
+        ASSERT_NE(tile, items.end());
+        EXPECT_EQ(tile->caption, c.caption);
+        EXPECT_EQ(tile->mark, c.mark);
+        // The console names the entry so, still the thing of the first zone; a zone that does not
+        // show what is below it keeps its own words over a shown picture.
+        const auto list = plat::frontend::tappables(engine);
+        ASSERT_THAT(names(list), ElementsAre("hole_2", "plain"));
+        EXPECT_EQ(list[0].caption, c.caption);
+        EXPECT_EQ(list[0].icon, c.icon);
+        EXPECT_EQ(list[0].id, "wood:Canvas/hole");
+        EXPECT_EQ(list[1].caption, "よその地面");
+    }
 }
 
 }  // namespace
