@@ -9,6 +9,7 @@
 #include "stages/escape/steps.h"
 #include "stages/st1/st1.h"
 #include "stages/st1/tables.h"
+#include "tests/support/replayed_scene.h"
 #include "tests/support/scene_nodes.h"
 
 // Stage 1's own scene choices; what every escape stage's scene must hold is checked for all of
@@ -114,6 +115,33 @@ TEST_F(St1Scene, NothingVanishesFromItsPlaceAtAnyPointOfTheGame) {
             if (s.kind == Step::On || s.kind == Step::Off) now[s.name] = {s.kind == Step::On, s.kind == Step::On};
         });
         check(r.key);
+    }
+}
+
+// A zone that stays on while the ground or the things under it change: its tile tells what is
+// there after each step, as the close-up it opens does.
+class St1Tiles : public porumea::test::ReplayedScene {};
+
+TEST_F(St1Tiles, AZoneThatStaysOnShowsWhatLiesUnderItAfterEachStep) {
+    loadStage("st1");
+    struct Case {
+        const char* zone;
+        std::initializer_list<std::string_view> steps;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {"透明_ex04_2", {}, "地面の穴"},
+        {"透明_ex04_2", {"proc_Ex_5入力成功"}, "じゅうたんを敷いた穴"},
+        {"透明_ex04_2", {"proc_Ex_5入力成功", "proc_Ex_6入力成功"}, "倉庫のほうへ深く掘り進めた穴"},
+        {"透明_ex06_2", {"proc_Ex_13入力成功"}, "ガス管"},
+        {"透明_ex06_2", {"proc_Ex_13入力成功", "proc_Ex_14入力成功"}, "ガス管に眠りガスがまざっている"},
+        {"透明_ex08_1", {"itm_boomerang"}, "ブーメランのなくなった無線機"},
+        {"透明_ex08_2", {"itm_blue"}, "青い缶のなくなった木箱"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " after " + std::to_string(c.steps.size()) + " steps");
+        replay(st1tables::replayRules(), c.steps);
+        EXPECT_EQ(shownCaption(c.zone), c.shows);
     }
 }
 
