@@ -137,6 +137,8 @@ TEST_F(St1Tiles, AZoneThatStaysOnShowsWhatLiesUnderItAfterEachStep) {
         {"透明_ex06_2", {"proc_Ex_13入力成功", "proc_Ex_14入力成功"}, "ガス管に眠りガスがまざっている"},
         {"透明_ex08_1", {"itm_boomerang"}, "ブーメランのなくなった無線機"},
         {"透明_ex08_2", {"itm_blue"}, "青い缶のなくなった木箱"},
+        {"透明_ex_08_tank_2", {}, "ボルトで閉じられたタンクのふた"},
+        {"透明_ex_08_tank_2", {"proc_Ex_21入力成功"}, "ふたの開いたタンク（中は人が入れるほど広い）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.zone) + " after " + std::to_string(c.steps.size()) + " steps");
