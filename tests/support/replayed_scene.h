@@ -62,6 +62,20 @@ protected:
         return n ? plat::shownAppearanceOf(*n).caption : "";
     }
 
+    // A thing's tile after some steps, and what it must show then.
+    struct TileCase {
+        const char* zone;
+        std::initializer_list<std::string_view> steps;
+        const char* shows;
+    };
+    void expectTiles(std::span<const escape::ReplayRule> rules, std::span<const TileCase> cases) {
+        for (const TileCase& c : cases) {
+            SCOPED_TRACE(std::string(c.zone) + " after " + std::to_string(c.steps.size()) + " steps");
+            replay(rules, c.steps);
+            EXPECT_EQ(shownCaption(c.zone), c.shows);
+        }
+    }
+
 private:
     struct StageStandIn : plat::Component {};
 

@@ -124,12 +124,7 @@ class St1Tiles : public porumea::test::ReplayedScene {};
 
 TEST_F(St1Tiles, AZoneThatStaysOnShowsWhatLiesUnderItAfterEachStep) {
     loadStage("st1");
-    struct Case {
-        const char* zone;
-        std::initializer_list<std::string_view> steps;
-        const char* shows;
-    };
-    const Case cases[] = {
+    const TileCase cases[] = {
         {"透明_ex04_2", {}, "地面の穴"},
         {"透明_ex04_2", {"proc_Ex_5入力成功"}, "じゅうたんを敷いた穴"},
         {"透明_ex04_2", {"proc_Ex_5入力成功", "proc_Ex_6入力成功"}, "倉庫のほうへ深く掘り進めた穴"},
@@ -140,11 +135,7 @@ TEST_F(St1Tiles, AZoneThatStaysOnShowsWhatLiesUnderItAfterEachStep) {
         {"透明_ex_08_tank_2", {}, "ボルトで閉じられたタンクのふた"},
         {"透明_ex_08_tank_2", {"proc_Ex_21入力成功"}, "ふたの開いたタンク（中は人が入れるほど広い）"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.zone) + " after " + std::to_string(c.steps.size()) + " steps");
-        replay(st1tables::replayRules(), c.steps);
-        EXPECT_EQ(shownCaption(c.zone), c.shows);
-    }
+    expectTiles(st1tables::replayRules(), cases);
 }
 
 }  // namespace

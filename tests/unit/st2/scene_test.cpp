@@ -226,23 +226,14 @@ class St2Tiles : public porumea::test::ReplayedScene {};
 
 TEST_F(St2Tiles, AZoneThatStaysOnShowsWhatLiesUnderItAfterEachStep) {
     loadStage("st2");
-    struct Case {
-        const char* zone;
-        std::initializer_list<std::string_view> steps;
-        const char* shows;
-    };
-    const Case cases[] = {
+    const TileCase cases[] = {
         {"透明_ex_02_room_1", {}, "頑丈な錠前のかかった箱"},
         {"透明_ex_02_room_1", {"proc53_1入力成功"}, "錠前が砕けて開いた頑丈な箱"},
         {"透明_ex_05a_box", {}, "小さな箱"},
         {"透明_ex_05a_box", {"itm_gun_4"}, "空っぽの小さな箱"},
         {"透明_ex_06a_01", {"itm_hammer_3"}, "空っぽの木の箱"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.zone) + " after " + std::to_string(c.steps.size()) + " steps");
-        replay(st2tables::replayRules(), c.steps);
-        EXPECT_EQ(shownCaption(c.zone), c.shows);
-    }
+    expectTiles(st2tables::replayRules(), cases);
 }
 
 }  // namespace
