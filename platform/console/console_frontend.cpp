@@ -46,8 +46,7 @@ std::string ConsoleFrontend::label(const frontend::Tappable& t, bool names) {
     out += t.caption.empty() ? t.name : t.caption;
     if (!t.value.empty()) out += "［" + t.value + "］";
     if (!t.place.empty()) out += " " + t.place;
-    // A caption that carries its mark ("錠【茶】") says it once.
-    if (!t.mark.empty() && t.caption.find("【" + t.mark + "】") == std::string::npos) out += " 〔" + t.mark + "〕";
+    out = frontend::withMark(out, t.mark);
     if (names && !t.caption.empty()) out += "  (" + t.name + ")";
     if (names && !t.picture.empty() && t.picture != t.name) out += " [" + t.picture + "]";
     return out;

@@ -1,5 +1,7 @@
 #include "platform/core/appearance.h"
 
+#include <optional>
+
 #include "platform/core/resources.h"
 #include "platform/core/ui.h"
 
@@ -51,13 +53,14 @@ Appearance shownAppearanceOf(const Node& n) {
     const Node* parent = n.parent();
     if (!look || !look->below || !parent) return a;
     const Box place = n.worldBox();
-    const Node* topmost = nullptr;
+    std::optional<Appearance> under;
     for (const auto& sibling : parent->children()) {
         if (sibling.get() == &n) break;
-        if (shownUnder(*sibling, place) && !appearanceOf(*sibling).caption.empty()) topmost = sibling.get();
+        if (!shownUnder(*sibling, place)) continue;
+        if (Appearance s = appearanceOf(*sibling); !s.caption.empty()) under = std::move(s);
     }
-    if (!topmost) return a;
-    const Appearance p = appearanceOf(*topmost);
+    if (!under) return a;
+    const Appearance& p = *under;
     a.caption = p.caption;
     a.icon = p.icon;
     a.mark = p.mark;

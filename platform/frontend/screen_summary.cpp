@@ -230,12 +230,6 @@ bool isPicture(const DrawItem& item) {
     return true;
 }
 
-// "caption 〔mark〕", the mark left out where there is none or the caption carries it ("錠【茶】").
-std::string withMark(const std::string& caption, const std::string& mark) {
-    if (mark.empty() || caption.find("【" + mark + "】") != std::string::npos) return caption;
-    return caption + " 〔" + mark + "〕";
-}
-
 // A view that carries a mark but no caption (a lock's or a clue's close-up) says its mark with its
 // first text, its title.
 std::string titled(const DrawItem& item, const std::string& text, std::vector<const Node*>& headed) {
@@ -322,6 +316,11 @@ std::string joinNames(const std::vector<std::string>& names) {
     std::string out;
     for (const auto& n : names) out += (out.empty() ? "" : " ") + n;
     return out;
+}
+
+std::string withMark(const std::string& words, const std::string& mark) {
+    if (mark.empty() || words.find("【" + mark + "】") != std::string::npos) return words;
+    return words + " 〔" + mark + "〕";
 }
 
 }  // namespace plat::frontend

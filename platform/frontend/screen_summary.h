@@ -59,5 +59,7 @@ std::vector<Tappable> tappables(Engine& engine);
 
 // "a b c" from a list of names.
 std::string joinNames(const std::vector<std::string>& names);
+// "words 〔mark〕", the mark left out where there is none or the words carry it ("錠【茶】").
+std::string withMark(const std::string& words, const std::string& mark);
 
 }  // namespace plat::frontend

@@ -204,9 +204,9 @@ plat::Routine EscapeStage::press(const SequenceLock& lock, int button) {
     const plat::Weak<EscapeStage> self(this);
     GameEnv::se再生("push");
     closeLine();
-    entered(enteredText(lock), pressCounter(lock), sequenceButton(lock, button), button);
-    int n = ++pressCounter(lock);
     const std::string zone = sequenceButton(lock, button);
+    entered(enteredText(lock), pressCounter(lock), zone, button);
+    int n = ++pressCounter(lock);
     on(zone, false);
     show(pressFlash(lock, button), true);
     co_await plat::wait_seconds(lock.flash);

@@ -80,8 +80,11 @@ node Canvas
         if (item.waiting) waiting.push_back(item.node->name());
     EXPECT_THAT(waiting, ElementsAre("off", "locked"));
     node("off")->getComponent<plat::Button>()->setEnabled(true);
-    for (const auto& item : plat::frontend::collectDrawList(engine))
-        if (item.node && item.node->name() == "off") EXPECT_FALSE(item.waiting);
+    for (const auto& item : plat::frontend::collectDrawList(engine)) {
+        if (item.node && item.node->name() == "off") {
+            EXPECT_FALSE(item.waiting);
+        }
+    }
 }
 
 TEST_F(DrawList, LeavesOutWhatIsNotShown) {

@@ -38,7 +38,9 @@ TEST_F(ComponentCast, AsFindsTheSamePartACastFindsForEveryClassAgainAndAgain) {
             SCOPED_TRACE(typeid(*c).name());
             const Tappable* t = c->as<Tappable>();
             EXPECT_EQ(t, dynamic_cast<const Tappable*>(c));
-            if (t) EXPECT_EQ(t->taps(), dynamic_cast<const Tappable*>(c)->taps());
+            if (t) {
+                EXPECT_EQ(t->taps(), dynamic_cast<const Tappable*>(c)->taps());
+            }
             EXPECT_EQ(c->as<Probe>(), dynamic_cast<Probe*>(c));
             EXPECT_EQ(c->as<LoudProbe>(), dynamic_cast<LoudProbe*>(c));
         }
