@@ -16,6 +16,7 @@ class GameViews;
 // by moving it to the centre of its canvas, so everything on it stays active and findable.
 class GameView : public plat::Component {
 public:
+    GameView() { addKind(plat::kKindPanel); }
     enum class 画面向き { 縦 = 0, 横 = 1 };
     struct Vector3 {
         float x = 0, y = 0, z = 0;

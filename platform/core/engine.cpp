@@ -171,7 +171,7 @@ namespace {
 // Reverse drawing order: later siblings and children first, the node itself last.
 // Boxes are worked out on the way down, once per node.
 Node* topmostHit(Node& n, const Box& box, float wx, float wy) {
-    if (!n.activeSelf()) return nullptr;
+    if (!n.activeSelf() || n.parkedPanel(box)) return nullptr;
     if (n.getComponent<Mask>() && !box.contains(wx, wy)) return nullptr;
     for (size_t i = n.children().size(); i-- > 0;) {
         Node& child = *n.children()[i];
@@ -195,6 +195,7 @@ HitResult Engine::hitTest(ScreenPoint p) const {
     if (p.x < 0 || p.x >= 640 || p.y < 0 || p.y >= 1136) return r;
     const float wx = p.x - 320.f, wy = 568.f - p.y;
     for (Node* canvas : canvasesTopDown()) {
+        if (canvas->inParkedPanel()) continue;
         Node* hit = topmostHit(*canvas, canvas->worldBox(), wx, wy);
         if (!hit) continue;
         r.hit = hit;

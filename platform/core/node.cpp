@@ -133,7 +133,7 @@ Component* Node::attach(std::unique_ptr<Component> c) {
 }
 
 Box Node::worldBox() const {
-    if (!parent_) return Box{-320, -568, 640, 1136};
+    if (!parent_) return Box::screen();
     return boxIn(parent_->worldBox());
 }
 
@@ -143,6 +143,12 @@ Box Node::boxIn(const Box& p) const {
     float cx = p.cx() + rect.x;
     float cy = p.cy() + rect.y;
     return Box{cx - w / 2, cy - h / 2, w, h};
+}
+
+bool Node::inParkedPanel() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if ((n->componentKinds_ & kKindPanel) && n->parkedPanel(n->worldBox())) return true;
+    return false;
 }
 
 std::string Node::path() const {

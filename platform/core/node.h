@@ -35,6 +35,12 @@ struct Box {
     }
     float cx() const { return left + width / 2; }
     float cy() const { return bottom + height / 2; }
+    // The screen in world units, the box of every root.
+    static constexpr Box screen() { return {-320, -568, 640, 1136}; }
+    // Shares some of the screen; a box of no size on it counts as on it.
+    bool onScreen() const {
+        return left < 320 && left + width > -320 && bottom < 568 && bottom + height > -568;
+    }
 };
 
 // Kinds of component the engine looks up on every tap or draw, found by a flag instead of a cast.
@@ -48,6 +54,9 @@ enum ComponentKind : unsigned {
     kKindText = 1u << 5,
     kKindParticles = 1u << 6,
     kKindLook = 1u << 7,
+    // A full-screen view's panel: none of it is seen or tapped while the panel waits wholly off
+    // screen, so a walk of what shows need not go into it.
+    kKindPanel = 1u << 8,
 };
 
 // A class that owns a kind flag names itself as KindOwner; its subclasses are found by a cast.
@@ -198,6 +207,10 @@ public:
 
     // The kinds of all its components: a look-up of a kind the node lacks costs one test.
     unsigned componentKinds() const { return componentKinds_; }
+    // A view panel waiting wholly off screen, given this node's box.
+    bool parkedPanel(const Box& box) const { return (componentKinds_ & kKindPanel) && !box.onScreen(); }
+    // On or under a view panel waiting wholly off screen.
+    bool inParkedPanel() const;
     template <class T>
     T* getComponent() const {
         if constexpr (hasOwnKind<T>())

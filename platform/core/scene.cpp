@@ -385,7 +385,7 @@ struct Layouter {
         if (!d.rect) {
             // Off screen, each view at its own place, so none of them takes a tap until shown. The
             // place is absolute, so a view inside another view does not land on a third one.
-            Box pb = view.parent() ? view.parent()->worldBox() : Box{-320, -568, 640, 1136};
+            Box pb = view.parent() ? view.parent()->worldBox() : Box::screen();
             view.rect = Rect{2000.f + 1000.f * views - pb.cx(), -pb.cy(), 640, 1136, false};
             ++views;
         }

@@ -16,7 +16,8 @@ std::vector<Node*> canvasesInPaintOrder(Engine& engine) {
     std::vector<std::pair<int, Node*>> found;
     engine.scenes().forEachNode(
         [&](Node& n) {
-            if (auto* c = n.getComponent<Canvas>(); c && n.activeInHierarchy()) found.push_back({c->sortingOrder, &n});
+            if (auto* c = n.getComponent<Canvas>(); c && n.activeInHierarchy() && !n.inParkedPanel())
+                found.push_back({c->sortingOrder, &n});
         },
         false);
     // The reverse of hit testing's order: lowest sorting order first, equals in scene order.
@@ -26,7 +27,7 @@ std::vector<Node*> canvasesInPaintOrder(Engine& engine) {
     return out;
 }
 
-void addGraphics(const Node& n, const std::optional<ScreenRect>& clip, std::vector<DrawItem>& out) {
+void addGraphics(const Node& n, const Box& box, const std::optional<ScreenRect>& clip, std::vector<DrawItem>& out) {
     // The look goes with the node's first image: one icon and caption per thing.
     bool lookPlaced = false;
     const Button* button = n.getComponent<Button>();
@@ -36,7 +37,7 @@ void addGraphics(const Node& n, const std::optional<ScreenRect>& clip, std::vect
         auto* g = c->as<Graphic>();
         if (!g || !g->enabled()) continue;
         DrawItem item;
-        item.rect = toScreenRect(n.worldBox());
+        item.rect = toScreenRect(box);
         item.node = &n;
         item.color = g->color;
         item.tappable = tappable;
@@ -86,16 +87,17 @@ ScreenRect intersection(const ScreenRect& a, const ScreenRect& b) {
     return {x, y, std::max(0.f, r - x), std::max(0.f, bottom - y)};
 }
 
-void addTree(const Node& n, std::optional<ScreenRect> clip, std::vector<DrawItem>& out) {
-    if (!n.activeSelf()) return;
+// Boxes are worked out on the way down, once per node.
+void addTree(const Node& n, const Box& box, std::optional<ScreenRect> clip, std::vector<DrawItem>& out) {
+    if (!n.activeSelf() || n.parkedPanel(box)) return;
     if (n.getComponent<Mask>()) {
-        const ScreenRect own = toScreenRect(n.worldBox());
+        const ScreenRect own = toScreenRect(box);
         clip = clip ? intersection(*clip, own) : own;
     }
-    addGraphics(n, clip, out);
+    addGraphics(n, box, clip, out);
     for (const auto& child : n.children()) {
         if (child->getComponent<Canvas>()) continue;  // painted in its own turn
-        addTree(*child, clip, out);
+        addTree(*child, child->boxIn(box), clip, out);
     }
 }
 
@@ -116,7 +118,7 @@ void addParticles(Engine& engine, std::vector<DrawItem>& out) {
     const double now = engine.time();
     engine.scenes().forEachNode(
         [&](Node& n) {
-            if (!n.activeInHierarchy()) return;
+            if (!(n.componentKinds() & kKindParticles) || !n.activeInHierarchy() || n.inParkedPanel()) return;
             for (const auto& c : n.components()) {
                 auto* burst = c->as<ParticleBurst>();
                 if (!burst || !burst->enabled()) continue;
@@ -154,7 +156,7 @@ ScreenRect toScreenRect(const Box& b) { return {b.left + 320.f, 568.f - (b.botto
 
 std::vector<DrawItem> collectDrawList(Engine& engine) {
     std::vector<DrawItem> out;
-    for (Node* canvas : canvasesInPaintOrder(engine)) addTree(*canvas, std::nullopt, out);
+    for (Node* canvas : canvasesInPaintOrder(engine)) addTree(*canvas, canvas->worldBox(), std::nullopt, out);
     addOverlays(engine, out);
     addParticles(engine, out);
     return out;

@@ -78,7 +78,9 @@ void addComponent(const Component& c, double now, Hash& h) {
     }
 }
 
-void addTree(const Node& n, double now, Hash& h) {
+// What lies on a view panel waiting off screen is not shown, so only the panel's place counts
+// there: a parked stage's views are most of its tree, and this runs every frame.
+void addTree(const Node& n, const Box& box, double now, Hash& h) {
     h.add(&n);
     h.add(n.activeSelf());
     if (!n.activeSelf()) return;
@@ -87,9 +89,12 @@ void addTree(const Node& n, double now, Hash& h) {
     h.add(n.rect.w);
     h.add(n.rect.h);
     h.add(n.rect.stretch);
+    const bool parked = n.parkedPanel(box);
+    h.add(parked);
+    if (parked) return;
     for (const auto& c : n.components()) addComponent(*c, now, h);
     h.add(static_cast<std::uint64_t>(n.children().size()));
-    for (const auto& child : n.children()) addTree(*child, now, h);
+    for (const auto& child : n.children()) addTree(*child, child->boxIn(box), now, h);
 }
 
 }  // namespace
@@ -101,7 +106,7 @@ std::uint64_t screenFingerprint(Engine& engine) {
     h.add(static_cast<std::uint64_t>(Node::treeVersion()));
     for (const auto& scene : engine.scenes().scenes()) {
         h.add(scene.get());
-        for (const auto& root : scene->roots()) addTree(*root, now, h);
+        for (const auto& root : scene->roots()) addTree(*root, Box::screen(), now, h);
     }
     h.add(static_cast<std::uint64_t>(Resources::current().looksVersion()));
     if (auto* network = engine.service<ads::Network>())

@@ -52,6 +52,15 @@ node Middle
     EXPECT_THAT(namesOf(plat::frontend::collectDrawList(engine)), ElementsAre("b1", "m1", "m1child", "m2", "n1", "f1"));
 }
 
+// Nothing of a view waiting wholly off screen is drawn, not even what reaches back onto the
+// screen; once any of it is on screen, all of it is.
+TEST_F(DrawList, AViewWaitingOffScreenDrawsNothing) {
+    load(kTwoViews);
+    EXPECT_THAT(namesOf(plat::frontend::collectDrawList(engine)), ElementsAre("a"));
+    node("parked")->rect.x = 600;
+    EXPECT_THAT(namesOf(plat::frontend::collectDrawList(engine)), ElementsAre("a", "b", "reach"));
+}
+
 // A thing that takes no taps now is drawn waiting (dimmed), so a player sees when a tap would do
 // nothing: while a step plays, or before it can be used.
 TEST_F(DrawList, AThingThatTakesNoTapsNowIsDrawnWaiting) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/component_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -14,12 +15,40 @@
 
 namespace frontendtest {
 
+// Scene data's "Panel": a full-screen view's panel, as the game's views are.
+class Panel : public plat::Component {
+public:
+    Panel() { addKind(plat::kKindPanel); }
+};
+
+// A canvas with a view shown and a view waiting off screen; on the waiting one a thing that
+// reaches back onto the screen.
+constexpr const char* kTwoViews = R"(scene views
+node Canvas
+  Canvas
+  node shown
+    rect 0 0 640 1136
+    Panel
+    node a
+      Image
+  node parked
+    rect 2000 0 640 1136
+    Panel
+    node b
+      Image
+    node reach
+      rect -2000 0 100 100
+      Image
+      Button
+)";
+
 // An engine per test with the UI and effect components; scenes from text, loaded at once.
 class FrontendTest : public porumea::test::EngineFixture {
 protected:
     FrontendTest() {
         plat::registerUiComponents();
         plat::registerFxComponents();
+        plat::ComponentRegistry::instance().add<Panel>("Panel");
         plat::Resources::current().clear();
         plat::Resources::current().setAssetsDir("no-such-assets");
     }

@@ -101,6 +101,35 @@ TEST_F(Repaint, EveryVisibleChangePaintsOnce) {
     }
 }
 
+// What changes on a view waiting off screen is not seen, so it paints nothing until the view
+// comes on screen.
+TEST_F(Repaint, AViewWaitingOffScreenPaintsOnlyWhenItComesOn) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool paints;
+    };
+    const Case cases[] = {
+        {"a thing on it fades", [this] { component<plat::Image>("b")->color.a = 0.5f; }, false},
+        {"a thing on it hidden", [this] { node("b")->setActive(false); }, false},
+        {"a thing reaching out of it moves", [this] { node("reach")->rect.y += 10; }, false},
+        {"it moves but stays off screen", [this] { node("parked")->rect.x = 3000; }, false},
+        {"it comes partly on screen", [this] { node("parked")->rect.x = 600; }, true},
+        {"it is shown", [this] { node("parked")->rect.x = 0; }, true},
+        {"the view shown fades a thing", [this] { component<plat::Image>("a")->color.a = 0.5f; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.shutdown();
+        load(kTwoViews);
+        plat::frontend::Repaint fresh;
+        ASSERT_TRUE(fresh.needed(engine));
+        c.change();
+        EXPECT_EQ(fresh.needed(engine), c.paints);
+        EXPECT_EQ(fresh.shown(), plat::frontend::collectDrawList(engine));
+    }
+}
+
 TEST_F(Repaint, TapEffectsPaintEveryFrameWhileTheyLast) {
     repaint.needed(engine);
     component<plat::ParticleBurst>("Effect")->emit(3);

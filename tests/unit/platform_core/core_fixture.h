@@ -53,7 +53,10 @@ public:
 };
 
 // Scene data's "View": a panel the loader lays out as a view.
-class View : public plat::Component {};
+class View : public plat::Component {
+public:
+    View() { addKind(plat::kKindPanel); }
+};
 
 inline void registerTestComponents() {
     auto& r = plat::ComponentRegistry::instance();

@@ -80,6 +80,15 @@ const HitCase kHitCases[] = {
      "back", "back", "back", true},
     {"a zone of a view off screen is beyond the screen",
      "node Canvas\n  Canvas\n  node panel\n    View\n    node zone\n      Image\n      Button\n", "zone", "", "", false},
+    {"what reaches out of a view waiting off screen takes nothing",
+     "node Canvas\n  Canvas\n  node back\n    rect 0 0 400 400\n    Image\n    Button\n"
+     "  node panel\n    rect 2000 0 640 1136\n    View\n    node reach\n      rect -2000 0 100 100\n      Image\n      Button\n",
+     "reach", "back", "back", true},
+    {"a canvas on a view waiting off screen takes nothing",
+     "node Canvas\n  Canvas\n  node back\n    rect 0 0 400 400\n    Image\n    Button\n"
+     "  node panel\n    rect 2000 0 640 1136\n    View\n    node inner\n      rect -2000 0 100 100\n      Canvas sorting=9\n"
+     "      node zone\n        rect 0 0 100 100\n        Image\n        Button\n",
+     "zone", "back", "back", true},
 };
 
 class ButtonClicks : public CoreTest {
