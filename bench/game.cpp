@@ -220,7 +220,8 @@ void BM_StartToTitleHeadless(benchmark::State& state) {
         }
     }
     const std::vector<std::string> nothing = {"/bin/true"};
-    double gameSeconds = 0, floorSeconds = 0;
+    const std::vector<std::string> linkedNothing = {EMPTY_LINKED_BIN};
+    double gameSeconds = 0, floorSeconds = 0, linkedSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         if (spawnAndWait(game) != 0) {
@@ -229,13 +230,19 @@ void BM_StartToTitleHeadless(benchmark::State& state) {
         }
         const auto t1 = Clock::now();
         spawnAndWait(nothing);
+        const auto t2 = Clock::now();
+        spawnAndWait(linkedNothing);
         gameSeconds += std::chrono::duration<double>(t1 - t0).count();
-        floorSeconds += since(t1);
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        linkedSeconds += since(t2);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["start_to_title_ms"] = gameSeconds / n * 1e3;
     state.counters["empty_process_ms"] = floorSeconds / n * 1e3;
     state.counters["ratio"] = floorSeconds > 0 ? gameSeconds / floorSeconds : 0;
+    // What the libraries cost before any of the game's code runs, and the game over it.
+    state.counters["linked_empty_ms"] = linkedSeconds / n * 1e3;
+    state.counters["ratio_to_linked"] = linkedSeconds > 0 ? gameSeconds / linkedSeconds : 0;
 }
 BENCHMARK(BM_StartToTitleHeadless)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
