@@ -97,7 +97,7 @@ private:
     }
 
     void views() {
-        for (const char* v : t_.mainViews) add({SceneNeed::MainView, v, "", "", {}, {}, "", "main view"});
+        for (const char* v : t_.mainViews) add({SceneNeed::MainView, v, "", "", {}, {}, "", "main view", {}});
         std::set<std::string> itemIds;
         std::vector<std::string> items;
         std::map<std::string, std::vector<std::string>> itemPictures;
@@ -127,13 +127,13 @@ private:
 
         for (const CloseUp& c : t_.closeUps)
             if (!lockSet.count(c.view) && !itemIds.count(c.view))
-                add({SceneNeed::CloseUp, c.view, "", "", {}, {}, "", "close-up"});
+                add({SceneNeed::CloseUp, c.view, "", "", {}, {}, "", "close-up", {}});
         for (const auto& [where, text] : stepTexts(t_))
             forEachStep(EscapeStage::steps(text), [&](const Step& s) {
                 if ((s.kind == Step::Top || s.kind == Step::Open) && !lockSet.count(s.name) && !itemIds.count(s.name))
-                    add({SceneNeed::CloseUp, s.name, "", "", {}, {}, "", "close-up"});
+                    add({SceneNeed::CloseUp, s.name, "", "", {}, {}, "", "close-up", {}});
             });
-        for (const std::string& v : locks) add({SceneNeed::LockView, v, "", "", {}, {}, "", "lock"});
+        for (const std::string& v : locks) add({SceneNeed::LockView, v, "", "", {}, {}, "", "lock", {}});
         for (const std::string& v : items)
             add({SceneNeed::ItemView, v, "", "", {}, {}, "", "item", std::move(itemPictures[v])});
     }
@@ -143,7 +143,7 @@ private:
         if (!on) on = first_.zoneOnAtLoad(name);
         if (!on) on = true;
         add({SceneNeed::Zone, std::move(name), std::move(view), std::move(near), on, on, std::move(caption),
-             std::move(role)});
+             std::move(role), {}});
     }
 
     void zones() {
@@ -231,7 +231,7 @@ private:
 
     void picture(const std::string& name, std::string view, std::string role, std::optional<bool> shown = std::nullopt) {
         if (!shown) shown = first_.shownAtLoad(name);
-        add({SceneNeed::Picture, name, std::move(view), "", shown.value_or(true), {}, "", std::move(role)});
+        add({SceneNeed::Picture, name, std::move(view), "", shown.value_or(true), {}, "", std::move(role), {}});
     }
 
     void pictures() {

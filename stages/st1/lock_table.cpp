@@ -29,9 +29,11 @@ SequenceLock sequence(const char* no, int buttons, std::vector<int> answer, doub
 }  // namespace
 
 static const DialLock kDials[] = {
-    dial("15", 3, {0, 5}, {"input_15_1_5", "input_15_2_1", "input_15_3_2"}, "proc_Ex_1入力成功",
+    dial("15", 3, {.lowest = 0, .highest = 5, .backward = false, .scanFrom = std::nullopt},
+         {"input_15_1_5", "input_15_2_1", "input_15_3_2"}, "proc_Ex_1入力成功",
          {{"ex_02_house_box_cl"}, {"ex_02_house_box_itm_01", "ex_02_house_box_itm_02"}, "透明_02_house_box_itm_01"}),
-    dial("19", 4, {1, 4}, {"input_19_1_2", "input_19_2_3", "input_19_3_1", "input_19_4_4"}, "proc_Ex_16入力成功",
+    dial("19", 4, {.lowest = 1, .highest = 4, .backward = false, .scanFrom = std::nullopt},
+         {"input_19_1_2", "input_19_2_3", "input_19_3_1", "input_19_4_4"}, "proc_Ex_16入力成功",
          {{"ex_08_box_cl"}, {"ex_08_box_itm"}, "透明_ex_08_box_itm"}),
 };
 

@@ -314,10 +314,12 @@ private:
         }
         // Alike wheels of a lock are told apart by their place.
         std::set<std::pair<std::string, std::string>> wheels;
-        for (const auto& e : console_.entries())
-            if (e.on && !e.tappable.value.empty())
+        for (const auto& e : console_.entries()) {
+            if (e.on && !e.tappable.value.empty()) {
                 EXPECT_TRUE(wheels.emplace(e.tappable.group, ConsoleFrontend::label(e.tappable)).second)
                     << "two wheels read \"" << ConsoleFrontend::label(e.tappable) << "\":\n" << tail();
+            }
+        }
         for (const auto& p : picturesInSight(engine_))
             EXPECT_TRUE(told_.seen.count(p)) << "the picture \"" << p << "\" is in sight but was not told:\n" << tail();
         const auto names = internalNames(engine_);
