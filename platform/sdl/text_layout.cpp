@@ -147,45 +147,75 @@ std::vector<LineSpan> wrapLines(std::string_view utf8, float maxWidth,
     return wrapLines(utf8, breakChances(utf8), maxWidth, width);
 }
 
+namespace {
+
+// One paragraph, from `start` to `paraEnd`, each line ending at the best break that fits;
+// chances[next, para) are the paragraph's own.
+std::vector<LineSpan> greedyLines(std::string_view utf8, const std::vector<BreakChance>& chances, std::size_t start,
+                                  std::size_t next, std::size_t para, std::size_t paraEnd, float maxWidth,
+                                  const std::function<float(std::size_t, std::size_t)>& width) {
+    std::vector<LineSpan> lines;
+    while (true) {
+        const std::size_t end = trimmedEnd(utf8, start, paraEnd);
+        if (maxWidth <= 0 || width(start, end) <= maxWidth) {
+            lines.push_back({start, end});
+            return lines;
+        }
+        std::optional<BreakChance> best[4];
+        std::optional<BreakChance> first;
+        for (std::size_t j = next; j < para; ++j) {
+            const BreakChance& c = chances[j];
+            if (!first) first = c;
+            if (width(start, trimmedEnd(utf8, start, c.at)) > maxWidth) break;
+            best[c.kind] = c;
+        }
+        // Better a line too wide than no progress: one character a line at worst.
+        const std::optional<BreakChance> chosen = best[BreakChance::Phrase]    ? best[BreakChance::Phrase]
+                                                  : best[BreakChance::Inside]  ? best[BreakChance::Inside]
+                                                  : best[BreakChance::Cluster] ? best[BreakChance::Cluster]
+                                                                               : first;
+        if (!chosen || chosen->at >= paraEnd) {
+            lines.push_back({start, end});
+            return lines;
+        }
+        const std::size_t at = chosen->at;
+        lines.push_back({start, trimmedEnd(utf8, start, at), chosen->kind != BreakChance::Phrase});
+        start = at;
+        while (next < para && chances[next].at <= start) ++next;
+    }
+}
+
+std::size_t splits(const std::vector<LineSpan>& lines) {
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [](const LineSpan& l) { return l.split; }));
+}
+
+}  // namespace
+
 std::vector<LineSpan> wrapLines(std::string_view utf8, const std::vector<BreakChance>& chances, float maxWidth,
                                 const std::function<float(std::size_t, std::size_t)>& width) {
     std::vector<LineSpan> lines;
     if (utf8.empty()) return lines;
     std::size_t start = 0;
     std::size_t next = 0;  // the first chance after start
-    while (start < utf8.size() || lines.empty()) {
+    while (true) {
         // The paragraph runs to the next line break of the text, or to its end.
         std::size_t para = next;
         while (para < chances.size() && chances[para].kind != BreakChance::Hard) ++para;
         const std::size_t paraEnd = para < chances.size() ? chances[para].at : utf8.size();
-        while (true) {
-            const std::size_t end = trimmedEnd(utf8, start, paraEnd);
-            if (maxWidth <= 0 || width(start, end) <= maxWidth) {
-                lines.push_back({start, end});
-                break;
+        std::vector<LineSpan> own = greedyLines(utf8, chances, start, next, para, paraEnd, maxWidth, width);
+        // A last line of a word or two ("…サイコロの面の/数、") reads as left behind: the same
+        // lines set narrower share the words out, where that cuts no more words than before.
+        if (own.size() >= 2 && width(own.back().begin, own.back().end) < maxWidth / 3) {
+            float lo = 0, hi = maxWidth;
+            for (int i = 0; i < 12 && hi - lo > 0.5f; ++i) {
+                const float mid = (lo + hi) / 2;
+                const auto narrower = greedyLines(utf8, chances, start, next, para, paraEnd, mid, width);
+                if (narrower.size() == own.size() && splits(narrower) <= splits(own)) hi = mid;
+                else lo = mid;
             }
-            std::optional<BreakChance> best[4];
-            std::optional<BreakChance> first;
-            for (std::size_t j = next; j < para; ++j) {
-                const BreakChance& c = chances[j];
-                if (!first) first = c;
-                if (width(start, trimmedEnd(utf8, start, c.at)) > maxWidth) break;
-                best[c.kind] = c;
-            }
-            // Better a line too wide than no progress: one character a line at worst.
-            const std::optional<BreakChance> chosen = best[BreakChance::Phrase]    ? best[BreakChance::Phrase]
-                                                      : best[BreakChance::Inside]  ? best[BreakChance::Inside]
-                                                      : best[BreakChance::Cluster] ? best[BreakChance::Cluster]
-                                                                                   : first;
-            if (!chosen || chosen->at >= paraEnd) {
-                lines.push_back({start, end});
-                break;
-            }
-            const std::size_t at = chosen->at;
-            lines.push_back({start, trimmedEnd(utf8, start, at), chosen->kind != BreakChance::Phrase});
-            start = at;
-            while (next < para && chances[next].at <= start) ++next;
+            if (hi < maxWidth) own = greedyLines(utf8, chances, start, next, para, paraEnd, hi, width);
         }
+        lines.insert(lines.end(), own.begin(), own.end());
         if (para >= chances.size()) break;
         start = paraEnd;
         next = para + 1;

@@ -119,6 +119,10 @@ TEST(LineBreaks, EndLinesBetweenPhrasesAndAtTheTextsOwnBreaks) {
         {"チェーンソー", 3, "チェー/ンソー"},
         {"ゾンビがふさぐ階段前への道", 9, "ゾンビがふさぐ/階段前への道"},
         {"【四季】木の札：「春は一、夏は二、秋は三、冬は四。", 20, "【四季】木の札：「春は一、夏は二、/秋は三、冬は四。"},
+        // A last line of a word or two is not left behind: the paragraph's lines share the words.
+        {"自転車の車輪の数、サイコロの面の数、\n野球の1チームの人数、タコの足の数を順に。", 16,
+         "自転車の車輪の数、/サイコロの面の数、/野球の1チームの人数、/タコの足の数を順に。"},
+        {"ゾンビがふさぐ階段前への道", 11, "ゾンビがふさぐ/階段前への道"},
     };
     for (const auto& c : cases) EXPECT_EQ(joined(wrapped(c.text, c.width)), c.lines) << c.text;
 }
