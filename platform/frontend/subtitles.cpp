@@ -3,6 +3,23 @@
 #include <algorithm>
 
 namespace plat::frontend {
+namespace {
+
+bool coversATap(const ScreenRect& band, const std::vector<DrawItem>& drawn) {
+    return std::any_of(drawn.begin(), drawn.end(), [&](const DrawItem& d) {
+        const ScreenRect& r = d.rect;
+        return d.tappable && r.intersectsScreen() && r.x < band.x + band.w && band.x < r.x + r.w && r.y < band.y + band.h &&
+               band.y < r.y + r.h;
+    });
+}
+
+}  // namespace
+
+ScreenRect Subtitles::bandOver(const std::vector<DrawItem>& drawn) {
+    for (const ScreenRect& band : {kBand, kLowBand, kHighBand})
+        if (!coversATap(band, drawn)) return band;
+    return kBand;
+}
 
 void Subtitles::played(const std::string& sound, bool loop, double now) {
     if (loop) {

@@ -239,8 +239,7 @@ void Painter::zone(const frontend::DrawItem& item) {
     text(name, {item.rect.x + 3, item.rect.y + 3, item.rect.w - 6, item.rect.h - 6}, kZone, 14, false, false, true);
 }
 
-void Painter::subtitle(const std::string& words) {
-    const frontend::ScreenRect& r = frontend::Subtitles::kBand;
+void Painter::subtitle(const std::string& words, const frontend::ScreenRect& r) {
     fill(r, kSubtitleGround);
     draw(fitted(words, r.w - 16, r.h, 20, 1, true, true), r, kPaper, true);
 }

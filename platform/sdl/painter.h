@@ -24,7 +24,7 @@ public:
 
     void paint(const std::vector<frontend::DrawItem>& items, const frontend::Letterbox& box, bool showZones);
     // The words of the sounds just played, on their band over what `paint` drew.
-    void subtitle(const std::string& words);
+    void subtitle(const std::string& words, const frontend::ScreenRect& band);
 
     // Where a thing's look goes in its box, in reference points: the icon, the caption fitted to
     // its place under or beside the icon, the mark in its badge.

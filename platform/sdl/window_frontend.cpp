@@ -107,7 +107,7 @@ void WindowFrontend::draw() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     painter_->paint(repaint_.shown(), frontend::Letterbox::fit(w, h), showZones_);
-    if (!subtitle_.empty()) painter_->subtitle(subtitle_);
+    if (!subtitle_.empty()) painter_->subtitle(subtitle_, frontend::Subtitles::bandOver(repaint_.shown()));
     texts_->endFrame();
 }
 

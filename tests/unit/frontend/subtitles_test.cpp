@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,59 @@ TEST(Subtitles, TheirBandLiesClearOfTheItemBoxAndTheFooter) {
         const float left = l->box.left + 320, right = left + l->box.width;
         const bool apart = bottom <= band.y || band.y + band.h <= top || right <= band.x || band.x + band.w <= left;
         EXPECT_TRUE(apart) << n << " lies under the subtitles' band";
+    }
+}
+
+plat::frontend::DrawItem tap(float y, float h, bool tappable = true) {
+    plat::frontend::DrawItem d;
+    d.rect = {100, y, 200, h};
+    d.tappable = tappable;
+    return d;
+}
+
+// The words go below buttons that reach down into their band, and stay where they are otherwise.
+TEST(Subtitles, TheirBandGivesWayToButtons) {
+    using Items = std::vector<plat::frontend::DrawItem>;
+    struct Case {
+        const char* what;
+        Items drawn;
+        float bandY;
+    };
+    const Case cases[] = {
+        {"nothing drawn", {}, Subtitles::kBand.y},
+        {"a button reaching into the band", {tap(944, 89)}, Subtitles::kLowBand.y},
+        {"a picture there, which takes no tap", {tap(944, 89, false)}, Subtitles::kBand.y},
+        {"buttons under the band and the low band", {tap(1028, 60)}, Subtitles::kHighBand.y},
+        {"a button under every band", {tap(880, 200)}, Subtitles::kBand.y},
+        {"a button off screen", {tap(2000, 89)}, Subtitles::kBand.y},
+        {"a button ending where the band begins", {tap(911, 100)}, Subtitles::kBand.y},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Subtitles::bandOver(c.drawn).y, c.bandY) << c.what;
+}
+
+// On every view of the title, the select screen and the shell, the words cover no button but a
+// tap zone over the whole screen.
+TEST(Subtitles, TheyCoverNoButtonOfAnyShellScreen) {
+    for (const char* scene : {"title", "select", "gamefront", "ui"}) {
+        const auto nodes = porumea::test::SceneNodes::load(std::string(PORUMEA_SOURCE_DIR) + "/scenes/" + scene + ".scene");
+        ASSERT_TRUE(nodes.errors.empty()) << scene;
+        std::map<std::string, std::vector<plat::frontend::DrawItem>> byView;
+        for (const auto& [name, l] : nodes.nodes) {
+            if (!l.button || l.box.height > 568) continue;
+            plat::frontend::DrawItem d;
+            d.rect = plat::frontend::toScreenRect(l.box);
+            d.tappable = true;
+            d.text = name;
+            byView[l.parentView].push_back(d);
+        }
+        for (const auto& [view, drawn] : byView) {
+            const auto band = Subtitles::bandOver(drawn);
+            for (const auto& d : drawn) {
+                const auto& r = d.rect;
+                const bool apart = r.y + r.h <= band.y || band.y + band.h <= r.y || r.x + r.w <= band.x || band.x + band.w <= r.x;
+                EXPECT_TRUE(apart || !r.intersectsScreen()) << scene << " " << view << ": the words cover " << d.text;
+            }
+        }
     }
 }
 
