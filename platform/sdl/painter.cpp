@@ -181,8 +181,16 @@ Painter::LookLayout Painter::lookLayout(const frontend::DrawItem& item, const fr
         // A wide button: the icon on the left, the caption beside it.
         const float side = std::min(r.h * 0.7f, 90.f);
         const float size = std::clamp(r.h * 0.42f, 14.f, 40.f);
-        const float gap = side * 0.25f;
+        float gap = side * 0.25f;
         out.caption = fitted(item.caption, r.w - side - 3 * gap, r.h - 4, size, 2, true, dark);
+        // Narrower gaps before smaller type, so that buttons side by side ("はい", "いいえ") keep
+        // one size where they can.
+        const float tight = side * 0.1f;
+        if (auto closer = fitted(item.caption, r.w - side - 3 * tight, r.h - 4, size, 2, true, dark);
+            closer.lines <= out.caption.lines && closer.h > out.caption.h) {
+            out.caption = closer;
+            gap = tight;
+        }
         const float textW = points(out.caption.w);
         const float left = r.cx() - (side + gap + textW) / 2;
         out.icon = {left, r.cy() - side / 2, side, side};

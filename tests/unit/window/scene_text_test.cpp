@@ -186,4 +186,39 @@ TEST_F(SceneTextTest, CaptionsAndMarksFitTheBoxesTheyAreDrawnIn) {
     EXPECT_GT(checked, 100) << "few things have a box of their own";
 }
 
+// Wide buttons side by side ("はい", "いいえ") set their captions at one size.
+TEST_F(SceneTextTest, WideButtonsInARowSetTheirCaptionsAlike) {
+    plat::sdl::PictureCache pictures(renderer);
+    plat::sdl::Painter painter(renderer, pictures, *texts);
+    const auto box = plat::frontend::Letterbox::fit(640, 1136);
+    struct Laid {
+        std::string where;
+        ScreenRect rect;
+        int h;
+    };
+    std::vector<Laid> wide;
+    for (const auto& t : scene_->things) {
+        if (!t.box || t.look.icon.empty() || t.look.caption.empty() || t.box->w < 2.2f * t.box->h) continue;
+        plat::frontend::DrawItem item;
+        item.kind = plat::frontend::DrawItem::Fill;
+        item.rect = *t.box;
+        item.color = t.look.color.value_or(plat::Color{0.3f, 0.3f, 0.35f, 1});
+        item.icon = t.look.icon;
+        item.caption = t.look.caption;
+        wide.push_back({t.where, *t.box, painter.lookLayout(item, box).caption.h});
+        texts->endFrame();
+    }
+    int pairs = 0;
+    for (size_t i = 0; i < wide.size(); ++i)
+        for (size_t j = i + 1; j < wide.size(); ++j) {
+            const auto &a = wide[i], &b = wide[j];
+            const auto file = [](const std::string& w) { return w.substr(0, w.find(':')); };
+            if (file(a.where) != file(b.where) || a.rect.y != b.rect.y || a.rect.w != b.rect.w || a.rect.h != b.rect.h)
+                continue;
+            ++pairs;
+            EXPECT_EQ(a.h, b.h) << a.where << " and " << b.where << " set their captions at different sizes";
+        }
+    EXPECT_GT(pairs, 0) << "no wide buttons side by side";
+}
+
 }  // namespace
