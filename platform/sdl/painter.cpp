@@ -252,6 +252,27 @@ void Painter::subtitle(const std::string& words, const frontend::ScreenRect& r) 
     draw(fitted(words, r.w - 16, r.h, 20, 1, true, true), r, kPaper, true);
 }
 
+namespace {
+
+// A thing's badge sits in its top right corner; where something solid is drawn over that corner
+// (an item over the selected cell's frame), only the badge's edge would show, as a stray box.
+bool badgeCovered(const std::vector<frontend::DrawItem>& items, size_t i) {
+    using frontend::DrawItem;
+    const frontend::ScreenRect& r = items[i].rect;
+    const float side = std::clamp(std::min(r.w, r.h) * 0.3f, 20.f, 44.f);
+    const float x = std::min(r.x + r.w, frontend::kReferenceWidth) - 2 - side / 2, y = std::max(r.y, 0.f) + 2 + side / 2;
+    for (size_t j = i + 1; j < items.size(); ++j) {
+        const DrawItem& d = items[j];
+        const bool solid = d.kind == DrawItem::Fill || d.kind == DrawItem::Picture || d.kind == DrawItem::Placeholder;
+        if (solid && d.color.a >= 0.85f && x >= d.rect.x && x < d.rect.x + d.rect.w && y >= d.rect.y &&
+            y < d.rect.y + d.rect.h)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend::Letterbox& box, bool showZones) {
     using frontend::DrawItem;
     box_ = box;
@@ -269,7 +290,15 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
 
     std::vector<const DrawItem*> zones;
     bool masked = false;
-    for (const auto& item : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        DrawItem unmarked;
+        const DrawItem* drawn = &items[i];
+        if (!drawn->mark.empty() && badgeCovered(items, i)) {
+            unmarked = items[i];
+            unmarked.mark.clear();
+            drawn = &unmarked;
+        }
+        const DrawItem& item = *drawn;
         if (!item.rect.intersectsScreen()) continue;
         // A masked item is cut to its window, within the canvas's own clip.
         if (item.clip) {
@@ -289,7 +318,7 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
         const bool hasLook = !item.icon.empty() || !item.caption.empty() || !item.mark.empty();
         if (showZones && (item.tappable || item.kind == DrawItem::TapZone) &&
             (zones.empty() || !item.node || zones.back()->node != item.node))
-            zones.push_back(&item);
+            zones.push_back(&items[i]);
         switch (item.kind) {
             case DrawItem::Fill:
                 fill(item.rect, item.color);

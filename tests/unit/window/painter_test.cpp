@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,27 @@ TEST_F(PainterTest, AnAdStandInShowsItsNetworkAndSlotOnlyInTheZoneView) {
     EXPECT_EQ(nend, shot("iron banner320x50 ヘッダー", false));
     EXPECT_GT(std::count_if(nend.begin(), nend.end(), [](float b) { return b < 0.5f; }), 20) << "the banner reads nothing";
     EXPECT_NE(shot("nend banner320x50 フッター", true), shot("iron banner320x50 ヘッダー", true));
+}
+
+// The selected cell's frame carries a mark (the console tells the selected item by it); the item
+// drawn over the frame covers the badge's corner, and no edge of the badge is left around it.
+TEST_F(PainterTest, ABadgeUnderSomethingSolidLeavesNoEdge) {
+    DrawItem frame;
+    frame.kind = DrawItem::Fill;
+    frame.rect = {100, 100, 76, 76};
+    frame.color = {1, 0.69f, 0, 1};
+    frame.mark = "✔";
+    DrawItem item = frame;
+    item.rect = {104, 104, 68, 68};
+    item.color = {0.2f, 0.3f, 0.8f, 1};
+    item.mark.clear();
+    paint({ground({0.1f, 0.1f, 0.1f, 1}), frame, item});
+    const float border = brightness(101, 140);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{173, 110}, {173, 120}, {160, 102}})
+        EXPECT_NEAR(brightness(x, y), border, 0.02f) << "the frame's border at " << x << "," << y;
+    // Where nothing covers it, the badge is drawn.
+    paint({ground({0.1f, 0.1f, 0.1f, 1}), frame});
+    EXPECT_GT(std::abs(brightness(165, 112) - border), 0.05f) << "no badge on the frame alone";
 }
 
 }  // namespace
