@@ -297,8 +297,16 @@ ScreenSummary summarise(Engine& engine) {
             else s.texts.push_back(titled(item, text, headed));
         }
         if (isPicture(item) && !covered(items, solids, i)) {
-            s.pictures.push_back(withMark(oneLine(item.caption), item.mark));
-            s.pictureViews.push_back(item.node->parent() ? idOf(*item.node->parent()) : std::string());
+            // Two pictures of one thing in one view (a box and its open lid) read as one line.
+            std::string picture = withMark(oneLine(item.caption), item.mark);
+            std::string view = item.node->parent() ? idOf(*item.node->parent()) : std::string();
+            bool told = false;
+            for (size_t k = 0; k < s.pictures.size() && !told; ++k)
+                told = s.pictures[k] == picture && s.pictureViews[k] == view;
+            if (!told) {
+                s.pictures.push_back(std::move(picture));
+                s.pictureViews.push_back(std::move(view));
+            }
         }
         if (item.kind == DrawItem::AdBanner) s.ads.push_back("banner: " + item.text);
         if (item.kind == DrawItem::AdFullScreen) s.ads.push_back("full screen: " + item.text);

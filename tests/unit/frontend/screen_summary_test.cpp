@@ -219,6 +219,9 @@ node Canvas
     node guard
       rect 0 300 100 100
       Image picture=Images/guard
+    node guard_again
+      rect 0 420 100 100
+      Image picture=Images/guard
     node plain
       rect 200 300 100 100
       Image picture=Images/plain
@@ -243,7 +246,8 @@ node Canvas
     Image color=#101010ff
 )");
     // Not the picture without a caption, nor one off the screen, nor the item a cell shows (the
-    // cell is told by it), nor one under the panel; one with a mark says it.
+    // cell is told by it), nor one under the panel; one with a mark says it; two pictures of one
+    // caption in one view are one line.
     EXPECT_THAT(plat::frontend::summarise(engine).pictures, ElementsAre("見張り", "札 〔家〕"));
     EXPECT_EQ(plat::frontend::summarise(engine).tappables.at(0).caption, "鍵");
 }
