@@ -107,6 +107,7 @@ void addOverlays(Engine& engine, std::vector<DrawItem>& out) {
     for (const auto& o : network->overlays()) {
         DrawItem item;
         item.kind = o.fullScreen ? DrawItem::AdFullScreen : DrawItem::AdBanner;
+        item.movie = o.fullScreen && o.type == "movie";
         item.rect = o.fullScreen ? ScreenRect{0, 0, 640, 1136} : ScreenRect{o.x, o.y, o.w, o.h};
         item.color = o.fullScreen ? Color{0.08f, 0.08f, 0.1f, 1} : Color{0.93f, 0.9f, 0.8f, 1};
         item.text = o.label.empty() ? o.provider + " " + o.type : o.label;

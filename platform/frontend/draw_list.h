@@ -45,6 +45,7 @@ struct DrawItem {
     std::string icon, caption, mark;
     bool tappable = false;  // its node has a button: the zone view outlines it with its name
     bool waiting = false;   // a button that takes no taps now (a step plays, not yet usable): drawn dimmed
+    bool movie = false;     // AdFullScreen: a video, which closes itself at its end; a tap stops it
     std::optional<ScreenRect> clip;  // drawn only inside this (a masking ancestor's rect)
     const Node* node = nullptr;
     bool operator==(const DrawItem&) const = default;

@@ -360,8 +360,10 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
                 break;
             case DrawItem::AdFullScreen:
                 fill(item.rect, item.color);
-                text(std::string("広告\n") + (showZones ? item.text + "\n" : "") + "\nタップで閉じる", item.rect,
-                     Color{0.92f, 0.92f, 0.95f, 1}, 32, true, true);
+                // A video stopped by a tap gives no reward (a hint): it says so before the tap.
+                text(std::string(item.movie ? "広告（動画）\n" : "広告\n") + (showZones ? item.text + "\n" : "") +
+                         (item.movie ? "\n終わると閉じます\nタップで中断" : "\nタップで閉じる"),
+                     item.rect, Color{0.92f, 0.92f, 0.95f, 1}, 32, true, true);
                 break;
             case DrawItem::Particle:
                 disc(item.rect, item.color);

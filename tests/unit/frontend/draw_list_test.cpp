@@ -200,6 +200,7 @@ node Effect
     EXPECT_FLOAT_EQ(items[2].rect.h, 1136);
     // Opaque: nothing of the screen it covers (a hint it stands before) can be read through it.
     EXPECT_FLOAT_EQ(items[2].color.a, 1);
+    EXPECT_FALSE(items[2].movie) << "an interstitial closes at a tap, with nothing lost";
     EXPECT_EQ(items[3].kind, DrawItem::Particle);
     EXPECT_FLOAT_EQ(items[3].rect.cx(), 100);
     EXPECT_FLOAT_EQ(items[3].rect.cy(), 200);
@@ -207,6 +208,10 @@ node Effect
     // The particle is gone once its lifetime has passed.
     engine.runSeconds(0.6);
     EXPECT_EQ(plat::frontend::collectDrawList(engine).back().kind, DrawItem::AdFullScreen);
+
+    // A video is told apart: it ends by itself, and a tap that stops it gives up its reward.
+    network->addOverlay(plat::ads::Overlay::covering("nend", "movie", "spot 104", "nend movie spot 104"));
+    EXPECT_TRUE(plat::frontend::collectDrawList(engine).back().movie);
 }
 
 TEST_F(DrawList, ThingsWithoutArtShowTheirLookAndAStatePictureSaysItsState) {
