@@ -163,6 +163,18 @@ std::vector<DrawItem> collectDrawList(Engine& engine) {
     return out;
 }
 
+bool hidesWhatIsUnder(const DrawItem& d) {
+    const bool paint = d.kind == DrawItem::Fill || d.kind == DrawItem::Placeholder || d.kind == DrawItem::Picture ||
+                       d.kind == DrawItem::AdFullScreen;
+    return paint && d.color.a >= 0.85f;
+}
+
+bool hiddenAt(const std::vector<DrawItem>& items, size_t i, float x, float y) {
+    for (size_t j = i + 1; j < items.size(); ++j)
+        if (hidesWhatIsUnder(items[j]) && items[j].rect.holds(x, y)) return true;
+    return false;
+}
+
 Color placeholderColor(std::string_view path) {
     // FNV-1a of the path picks the hue; saturation and lightness stay low-key.
     std::uint32_t h = 2166136261u;

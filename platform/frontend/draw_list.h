@@ -14,6 +14,9 @@ namespace plat::frontend {
 struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0;
     bool intersectsScreen() const { return x < 640 && y < 1136 && x + w > 0 && y + h > 0; }
+    bool holds(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+    // They share some area; touching edges do not count.
+    bool overlaps(const ScreenRect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
     float cx() const { return x + w / 2; }
     float cy() const { return y + h / 2; }
     bool operator==(const ScreenRect&) const = default;
@@ -55,6 +58,10 @@ struct DrawItem {
 // canvas's active nodes in drawing order (a node, then its children; a nested canvas in its own
 // turn), enabled graphics only; then the ad overlays; then the particles.
 std::vector<DrawItem> collectDrawList(Engine& engine);
+// Paint that hides what lies under it: a box, a picture or a full-screen ad, nearly opaque.
+bool hidesWhatIsUnder(const DrawItem& d);
+// Something drawn after items[i] hides the point (x, y).
+bool hiddenAt(const std::vector<DrawItem>& items, size_t i, float x, float y);
 
 // A calm colour of its own for each picture path, the same on every run.
 Color placeholderColor(std::string_view path);

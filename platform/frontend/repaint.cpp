@@ -89,9 +89,7 @@ void addTree(const Node& n, const Box& box, double now, Hash& h) {
     h.add(n.rect.w);
     h.add(n.rect.h);
     h.add(n.rect.stretch);
-    const bool parked = n.parkedPanel(box);
-    h.add(parked);
-    if (parked) return;
+    if (n.parkedPanel(box)) return;
     for (const auto& c : n.components()) addComponent(*c, now, h);
     h.add(static_cast<std::uint64_t>(n.children().size()));
     for (const auto& child : n.children()) addTree(*child, child->boxIn(box), now, h);

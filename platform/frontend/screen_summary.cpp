@@ -178,14 +178,12 @@ std::vector<Tappable> tappables(Engine& engine) {
 
 namespace {
 
-bool holds(const ScreenRect& r, float x, float y) { return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h; }
-
 // Something painted later over the middle of a text, opaque enough to hide it: the close-up
 // over a room, a full-screen ad. `solids` are the indices of such paint on screen, in order.
 bool covered(const std::vector<DrawItem>& items, const std::vector<size_t>& solids, size_t label) {
     const float x = items[label].rect.cx(), y = items[label].rect.cy();
     for (auto it = std::upper_bound(solids.begin(), solids.end(), label); it != solids.end(); ++it)
-        if (holds(items[*it].rect, x, y)) return true;
+        if (items[*it].rect.holds(x, y)) return true;
     return false;
 }
 
@@ -207,7 +205,7 @@ Over zoneOver(std::vector<Tappable>& tappables, const std::vector<DrawItem>& ite
     Over found;
     for (auto it = std::upper_bound(zones.begin(), zones.end(), label); it != zones.end(); ++it) {
         const DrawItem& z = items[*it];
-        if (!holds(z.rect, x, y)) continue;
+        if (!z.rect.holds(x, y)) continue;
         for (auto& t : tappables)
             if (t.name == z.node->name() && t.centre.x == z.rect.cx() && t.centre.y == z.rect.cy())
                 found = {&t, std::abs(x - z.rect.cx()) <= z.rect.w / 4 && std::abs(y - z.rect.cy()) <= z.rect.h / 4};
@@ -278,9 +276,7 @@ ScreenSummary summarise(Engine& engine) {
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& o = items[i];
         if (!o.rect.intersectsScreen()) continue;
-        const bool solid = o.kind == DrawItem::Fill || o.kind == DrawItem::Placeholder || o.kind == DrawItem::Picture ||
-                           o.kind == DrawItem::AdFullScreen;
-        if (solid && o.color.a >= 0.85f) solids.push_back(i);
+        if (hidesWhatIsUnder(o)) solids.push_back(i);
         if (o.tappable && o.node) zones.push_back(i);
     }
     std::vector<const Node*> headed;  // views whose title has been told

@@ -6,11 +6,8 @@ namespace plat::frontend {
 namespace {
 
 bool coversATap(const ScreenRect& band, const std::vector<DrawItem>& drawn) {
-    return std::any_of(drawn.begin(), drawn.end(), [&](const DrawItem& d) {
-        const ScreenRect& r = d.rect;
-        return d.tappable && r.intersectsScreen() && r.x < band.x + band.w && band.x < r.x + r.w && r.y < band.y + band.h &&
-               band.y < r.y + r.h;
-    });
+    return std::any_of(drawn.begin(), drawn.end(),
+                       [&](const DrawItem& d) { return d.tappable && d.rect.intersectsScreen() && d.rect.overlaps(band); });
 }
 
 }  // namespace

@@ -17,6 +17,12 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f
 SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 Color darker(Color c, float by) { return {c.r * by, c.g * by, c.b * by, c.a}; }
 
+// The least a badge takes: a square in the top right corner of a thing, within the screen.
+frontend::ScreenRect badgeCorner(const frontend::ScreenRect& r) {
+    const float side = std::clamp(std::min(r.w, r.h) * 0.3f, 20.f, 44.f);
+    return {std::min(r.x + r.w, frontend::kReferenceWidth) - 2 - side, std::max(r.y, 0.f) + 2, side, side};
+}
+
 constexpr Color kBars{0, 0, 0, 1};
 constexpr Color kBackground{0.11f, 0.11f, 0.13f, 1};
 constexpr Color kZone{1, 0.25f, 0.78f, 1};
@@ -217,10 +223,11 @@ Painter::LookLayout Painter::lookLayout(const frontend::DrawItem& item, const fr
     }
     if (!item.mark.empty()) {
         // A badge in the top right corner, as wide as its mark needs, within the thing and the screen.
-        const float side = std::clamp(std::min(r.w, r.h) * 0.3f, 20.f, 44.f);
+        const frontend::ScreenRect corner = badgeCorner(r);
+        const float side = corner.w;
         const float pad = 3;
-        const float right = std::min(r.x + r.w, frontend::kReferenceWidth) - 2;
-        const float top = std::max(r.y, 0.f) + 2;
+        const float right = corner.x + corner.w;
+        const float top = corner.y;
         const float maxW = std::max(side, right - std::max(r.x, 0.f) - 2);
         const float maxH = std::max(side, std::min(r.h - 4, side * 1.8f));
         out.mark = fitted(item.mark, maxW - 2 * pad, maxH - 2 * pad, side * 0.62f, 2, true, false);
@@ -252,27 +259,6 @@ void Painter::subtitle(const std::string& words, const frontend::ScreenRect& r) 
     draw(fitted(words, r.w - 16, r.h, 20, 1, true, true), r, kPaper, true);
 }
 
-namespace {
-
-// A thing's badge sits in its top right corner; where something solid is drawn over that corner
-// (an item over the selected cell's frame), only the badge's edge would show, as a stray box.
-bool badgeCovered(const std::vector<frontend::DrawItem>& items, size_t i) {
-    using frontend::DrawItem;
-    const frontend::ScreenRect& r = items[i].rect;
-    const float side = std::clamp(std::min(r.w, r.h) * 0.3f, 20.f, 44.f);
-    const float x = std::min(r.x + r.w, frontend::kReferenceWidth) - 2 - side / 2, y = std::max(r.y, 0.f) + 2 + side / 2;
-    for (size_t j = i + 1; j < items.size(); ++j) {
-        const DrawItem& d = items[j];
-        const bool solid = d.kind == DrawItem::Fill || d.kind == DrawItem::Picture || d.kind == DrawItem::Placeholder;
-        if (solid && d.color.a >= 0.85f && x >= d.rect.x && x < d.rect.x + d.rect.w && y >= d.rect.y &&
-            y < d.rect.y + d.rect.h)
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend::Letterbox& box, bool showZones) {
     using frontend::DrawItem;
     box_ = box;
@@ -293,7 +279,10 @@ void Painter::paint(const std::vector<frontend::DrawItem>& items, const frontend
     for (size_t i = 0; i < items.size(); ++i) {
         DrawItem unmarked;
         const DrawItem* drawn = &items[i];
-        if (!drawn->mark.empty() && badgeCovered(items, i)) {
+        // Where something solid is drawn over a badge's corner (an item over the selected cell's
+        // frame), only the badge's edge would show, as a stray box.
+        const frontend::ScreenRect corner = badgeCorner(drawn->rect);
+        if (!drawn->mark.empty() && frontend::hiddenAt(items, i, corner.cx(), corner.cy())) {
             unmarked = items[i];
             unmarked.mark.clear();
             drawn = &unmarked;

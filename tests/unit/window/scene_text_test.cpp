@@ -151,6 +151,18 @@ std::string str(const ScreenRect& r) {
            std::to_string(static_cast<int>(r.w)) + "x" + std::to_string(static_cast<int>(r.h));
 }
 
+// A thing as the draw list gives it without art: a box of its colour with its look.
+plat::frontend::DrawItem drawnAs(const Shown& t) {
+    plat::frontend::DrawItem item;
+    item.kind = plat::frontend::DrawItem::Fill;
+    item.rect = *t.box;
+    item.color = t.look.color.value_or(plat::Color{0.3f, 0.3f, 0.35f, 1});
+    item.icon = t.look.icon;
+    item.caption = t.look.caption;
+    item.mark = t.look.mark;
+    return item;
+}
+
 TEST_F(SceneTextTest, CaptionsAndMarksFitTheBoxesTheyAreDrawnIn) {
     plat::sdl::PictureCache pictures(renderer);
     plat::sdl::Painter painter(renderer, pictures, *texts);
@@ -160,13 +172,7 @@ TEST_F(SceneTextTest, CaptionsAndMarksFitTheBoxesTheyAreDrawnIn) {
     for (const auto& t : scene_->things) {
         // Off the screen (an item cell of another page) nothing is drawn.
         if (!t.box || t.box->w < 8 || t.box->h < 8 || !t.box->intersectsScreen()) continue;
-        plat::frontend::DrawItem item;
-        item.kind = plat::frontend::DrawItem::Fill;
-        item.rect = *t.box;
-        item.color = t.look.color.value_or(plat::Color{0.3f, 0.3f, 0.35f, 1});
-        item.icon = t.look.icon;
-        item.caption = t.look.caption;
-        item.mark = t.look.mark;
+        const plat::frontend::DrawItem item = drawnAs(t);
         const auto l = painter.lookLayout(item, box);
         const ScreenRect shown = {t.box->x, t.box->y, t.box->w, t.box->h};
         if (!item.caption.empty()) {
@@ -199,13 +205,7 @@ TEST_F(SceneTextTest, WideButtonsInARowSetTheirCaptionsAlike) {
     std::vector<Laid> wide;
     for (const auto& t : scene_->things) {
         if (!t.box || t.look.icon.empty() || t.look.caption.empty() || t.box->w < 2.2f * t.box->h) continue;
-        plat::frontend::DrawItem item;
-        item.kind = plat::frontend::DrawItem::Fill;
-        item.rect = *t.box;
-        item.color = t.look.color.value_or(plat::Color{0.3f, 0.3f, 0.35f, 1});
-        item.icon = t.look.icon;
-        item.caption = t.look.caption;
-        wide.push_back({t.where, *t.box, painter.lookLayout(item, box).caption.h});
+        wide.push_back({t.where, *t.box, painter.lookLayout(drawnAs(t), box).caption.h});
         texts->endFrame();
     }
     int pairs = 0;
