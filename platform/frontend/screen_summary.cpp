@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/ads/network.h"
 #include "platform/core/scene.h"
@@ -13,11 +14,23 @@
 namespace plat::frontend {
 namespace {
 
+// Words as a player reads them, on one line. The marks that only steer where a drawn line may
+// break (a word joiner, a no-break space) are said as what they read as: nothing, a space.
 std::string oneLine(const std::string& text) {
+    constexpr std::string_view kWordJoiner = "\u2060", kNoBreakSpace = "\u00a0";
     std::string out;
-    for (char c : text) {
-        if (c == '\n') out += " / ";
-        else if (c != '\r') out += c;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const std::string_view rest = std::string_view(text).substr(i);
+        if (rest.starts_with(kWordJoiner)) {
+            i += kWordJoiner.size() - 1;
+        } else if (rest.starts_with(kNoBreakSpace)) {
+            out += ' ';
+            i += kNoBreakSpace.size() - 1;
+        } else if (text[i] == '\n') {
+            out += " / ";
+        } else if (text[i] != '\r') {
+            out += text[i];
+        }
     }
     return out;
 }
@@ -143,7 +156,7 @@ std::vector<Tappable> tappables(Engine& engine) {
             // A zone that says nothing reads as the one it belongs to, also while that one is off.
             const Node& says = first && wordsOf(n).empty() ? *first : n;
             const Appearance look = lookOf(says);
-            Tappable t{n.name(), "", "", "", look.caption.empty() ? captionOf(says, &says != &n) : look.caption,
+            Tappable t{n.name(), "", "", "", look.caption.empty() ? captionOf(says, &says != &n) : oneLine(look.caption),
                        look.icon, look.mark, "", "", centre, look.caption.empty()};
             t.id = idOf(first ? *first : n);
             t.group = n.parent() ? idOf(*n.parent()) : "";
@@ -240,6 +253,54 @@ std::string titled(const DrawItem& item, const std::string& text, std::vector<co
     return withMark(text, a.mark);
 }
 
+// Zones of one view and one size with nothing to read on them, standing in rows and columns (a
+// lock's grid of squares), are cells: each is told as a square, lit where a picture of its own
+// place is drawn under it, and placed like wheels. Other such zones keep their names; there is
+// nothing better to call them.
+void nameCells(std::vector<Tappable>& list, const std::vector<DrawItem>& items, const std::vector<size_t>& zones) {
+    constexpr float kSamePlace = 1;
+    auto same = [&](const ScreenRect& a, const ScreenRect& b) {
+        return std::abs(a.x - b.x) <= kSamePlace && std::abs(a.y - b.y) <= kSamePlace &&
+               std::abs(a.w - b.w) <= kSamePlace && std::abs(a.h - b.h) <= kSamePlace;
+    };
+    struct Cell {
+        Tappable* t;
+        size_t zone;
+    };
+    std::map<std::string, std::vector<Cell>> alike;
+    for (auto& t : list) {
+        if (!t.caption.empty() || !t.icon.empty() || !t.value.empty() || !t.picture.empty()) continue;
+        for (size_t z : zones) {
+            const DrawItem& d = items[z];
+            if (d.node->name() != t.name || d.rect.cx() != t.centre.x || d.rect.cy() != t.centre.y) continue;
+            alike[t.group + "|" + std::to_string(d.rect.w) + "x" + std::to_string(d.rect.h)].push_back({&t, z});
+            break;
+        }
+    }
+    auto grid = [](const std::vector<Cell>& cells) {
+        std::set<float> xs, ys;
+        for (const Cell& c : cells) {
+            xs.insert(c.t->centre.x);
+            ys.insert(c.t->centre.y);
+        }
+        return xs.size() >= 2 && ys.size() >= 2;
+    };
+    for (auto& [_, cells] : alike) {
+        if (!grid(cells)) continue;
+        for (const Cell& c : cells) {
+            const ScreenRect& at = items[c.zone].rect;
+            bool lit = false;
+            for (size_t i = 0; i < c.zone && !lit; ++i) {
+                const DrawItem& d = items[i];
+                lit = (d.kind == DrawItem::Fill || d.kind == DrawItem::Picture || d.kind == DrawItem::Placeholder) &&
+                      !d.tappable && d.color.a > 0 && same(d.rect, at);
+            }
+            c.t->caption = "マス";
+            c.t->value = lit ? "■" : "□";
+        }
+    }
+}
+
 // Alike entries of one view that show a value (a lock's wheels) are told apart by their place:
 // column from the left, and row from the top where they stand in more than one.
 void placeDials(std::vector<Tappable>& list) {
@@ -259,8 +320,9 @@ void placeDials(std::vector<Tappable>& list) {
             std::stable_sort(rows[r].begin(), rows[r].end(),
                              [](const Tappable* a, const Tappable* b) { return a->centre.x < b->centre.x; });
             for (size_t c = 0; c < rows[r].size(); ++c)
-                rows[r][c]->place = (rows.size() > 1 ? std::to_string(r + 1) + "行目 " : std::string()) +
-                                    std::to_string(c + 1) + "桁目";
+                rows[r][c]->place =
+                    (rows.size() > 1 ? "上から" + std::to_string(r + 1) + "行目 " : std::string()) + "左から" +
+                    std::to_string(c + 1) + "番目";
         }
     }
 }
@@ -307,6 +369,7 @@ ScreenSummary summarise(Engine& engine) {
         if (item.kind == DrawItem::AdBanner) s.ads.push_back("banner: " + item.text);
         if (item.kind == DrawItem::AdFullScreen) s.ads.push_back("full screen: " + item.text);
     }
+    nameCells(s.tappables, items, zones);
     placeDials(s.tappables);
     // A button's own label is told with the button, not again among the texts.
     std::erase_if(s.texts, [&](const std::string& t) {

@@ -22,8 +22,9 @@ struct Tappable {
     std::string icon, mark;  // of the same look
     // A short text drawn beneath it within its rect: what it shows now (a dial's digit).
     std::string value;
-    // Where it stands among alike ones of its view that show a value (a lock's wheels): "2桁目",
-    // with the row where they stand in rows ("1行目 2桁目"); empty otherwise.
+    // Where it stands among alike ones of its view that show a value (a lock's wheels): "左から2番目",
+    // with the row where they stand in rows ("上から1行目 左から2番目"); empty otherwise. Said from
+    // the left, as "1桁目" reads as the ones digit to some players.
     std::string place;
     ScreenPoint centre;
     bool labelled = false;  // its caption is a text drawn on it (a label), not its look's

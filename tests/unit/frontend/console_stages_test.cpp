@@ -525,4 +525,17 @@ TEST(ConsoleStages, Stage5) {
     });
 }
 
+// A riddle's explanation closes with 3, as every close-up does.
+TEST(ConsoleStages, Riddle) {
+    withConsole([](Player& p, plat::Engine&) {
+        enterStage(p, 6);
+        p.press("透明_q_1", 5);
+        p.tap("透明_ok");
+        p.tap("透明_見る");
+        EXPECT_EQ(p.numberOf("透明_閉じる3"), 3) << p.tail();
+        p.tap("透明_閉じる3");
+        EXPECT_EQ(p.numberOf("透明_閉じる3"), 0) << p.tail();
+    });
+}
+
 }  // namespace

@@ -275,16 +275,61 @@ TEST_F(ScreenSummaryLooks, ALocksWheelsSayTheirPlaceAndItsViewItsMarkWithItsTitl
     const auto s = plat::frontend::summarise(engine);
     std::map<std::string, std::string> places;
     for (const auto& t : s.tappables) places[t.name] = t.place;
-    EXPECT_EQ(places, (std::map<std::string, std::string>{{"w1", "1行目 1桁目"},
-                                                          {"w2", "1行目 2桁目"},
-                                                          {"w3", "2行目 1桁目"},
-                                                          {"w4", "2行目 2桁目"},
-                                                          {"a", "1桁目"},
-                                                          {"b", "2桁目"},
-                                                          {"c", "3桁目"},
+    EXPECT_EQ(places, (std::map<std::string, std::string>{{"w1", "上から1行目 左から1番目"},
+                                                          {"w2", "上から1行目 左から2番目"},
+                                                          {"w3", "上から2行目 左から1番目"},
+                                                          {"w4", "上から2行目 左から2番目"},
+                                                          {"a", "左から1番目"},
+                                                          {"b", "左から2番目"},
+                                                          {"c", "左から3番目"},
                                                           {"lone", ""}}));
     // The view's mark goes with its first text only.
     EXPECT_THAT(s.texts, ElementsAre("箱の錠 〔家〕", "手がかり"));
+}
+
+TEST_F(ScreenSummaryLooks, ALocksGridOfBareZonesIsToldAsSquaresLitWhereTheirOwnPictureShows) {
+    // Two rows of two bare zones, a lit picture of its own place under the second; a picture of
+    // another size under the third; a row of two in another view, and a lone one in a third.
+    auto cell = [](const std::string& name, int x, int y) {
+        return "    node " + name + "\n      rect " + std::to_string(x) + " " + std::to_string(y) +
+               " 100 100\n      Image color=#ffffff40\n      Button\n";
+    };
+    load("scene grid\nnode Canvas\n  Canvas\n"
+         "  node lock\n    rect 0 250 640 500\n    Image color=#202830ff raycast=true\n"
+         "    node lit\n      rect 50 100 100 100\n      Image color=#f2d45cff\n" +
+         cell("c1", -50, 100) + cell("c2", 50, 100) +
+         "    node wide\n      rect -50 -10 300 120\n      Image color=#f2d45cff\n" +
+         cell("c3", -50, -10) + cell("c4", 50, -10) +
+         "  node row\n    rect 0 -200 640 200\n    Image color=#202830ff raycast=true\n" + cell("r1", -100, 0) +
+         cell("r2", 100, 0) + "  node other\n    rect 0 -450 640 200\n    Image color=#202830ff raycast=true\n" +
+         cell("lone", 0, 0));
+    const auto s = plat::frontend::summarise(engine);
+    std::map<std::string, std::string> told;
+    for (const auto& t : s.tappables) told[t.name] = t.caption + "|" + t.value + "|" + t.place;
+    EXPECT_EQ(told, (std::map<std::string, std::string>{{"c1", "マス|□|上から1行目 左から1番目"},
+                                                        {"c2", "マス|■|上から1行目 左から2番目"},
+                                                        {"c3", "マス|□|上から2行目 左から1番目"},
+                                                        {"c4", "マス|□|上から2行目 左から2番目"},
+                                                        {"lone", "||"},
+                                                        {"r1", "||"},
+                                                        {"r2", "||"}}));
+}
+
+TEST_F(ScreenSummaryLooks, MarksThatOnlySteerLineBreaksReadAsWhatTheyAre) {
+    // A word joiner reads as nothing and a no-break space as a space: in a button's label, a
+    // button's look, a picture's caption and a text.
+    load("scene words\nnode Canvas\n  Canvas\n"
+         "  node go\n    rect 0 300 300 80\n    Image\n    Button\n"
+         "    node go_label\n      Text text=\"PCルームの\u2060前\u00a0→\"\n"
+         "  node door\n    rect 0 100 300 80\n    Look caption=\"左の\u2060扉\"\n    Image\n    Button\n"
+         "  node smoke\n    rect 0 -100 300 80\n    Look caption=\"左の\u2060庭へ\u00a0逃げた\"\n    Image\n"
+         "  node note\n    rect 0 -300 300 80\n    Text text=\"三\u2060けたの錠\"\n");
+    const auto s = plat::frontend::summarise(engine);
+    std::map<std::string, std::string> captions;
+    for (const auto& t : s.tappables) captions[t.name] = t.caption;
+    EXPECT_EQ(captions, (std::map<std::string, std::string>{{"go", "PCルームの前 →"}, {"door", "左の扉"}}));
+    EXPECT_THAT(s.pictures, ElementsAre("左の庭へ 逃げた"));
+    EXPECT_THAT(s.texts, ElementsAre("三けたの錠"));
 }
 
 TEST_F(ScreenSummaryLooks, EachThingHasAnIdOfItsOwnAndAZoneOfAnotherThingSharesItsId) {
