@@ -57,9 +57,14 @@ protected:
     }
 
     // What a player is shown on the thing's tile.
+    // The words of the caption shown, without the word joiners that only hold a word together on
+    // one of the window's lines.
     std::string shownCaption(std::string_view name) {
         const plat::Node* n = requireNode(name);
-        return n ? plat::shownAppearanceOf(*n).caption : "";
+        std::string words = n ? plat::shownAppearanceOf(*n).caption : "";
+        constexpr std::string_view kWordJoiner = "\u2060";
+        for (size_t at; (at = words.find(kWordJoiner)) != std::string::npos;) words.erase(at, kWordJoiner.size());
+        return words;
     }
 
     // A thing's tile after some steps, and what it must show then.

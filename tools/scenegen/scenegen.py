@@ -280,7 +280,8 @@ class Scene:
                               and view_of[n] == view_of[self.i.sames[n]],
             "rows": lambda n: n in lock_dials,
             "below": lambda n: kind.get(n) == "zone",
-            "size": lambda n: n in self.i.texts and kind.get(n) == "picture" or n in self.i.clues and n in views,
+            "size": lambda n: n in self.i.texts and kind.get(n) == "picture" or n in self.i.clues and n in views
+                              or kind.get(n) == "zone" and n not in self.i.looks,
             "order": lambda n: n in views and all(view_of.get(m) == n for m in self.i.orders[n]),
         }
         what = {"caption": "a view, zone, picture or picture path", "look": "a view, zone, picture or picture path",
@@ -288,7 +289,7 @@ class Scene:
                 "over": "two pictures of one view, the other not drawn over it in turn",
                 "with": "a picture and a zone of one view", "same": "two zones of one view",
                 "rows": "a dial lock's view", "order": "a view and things of it", "below": "a zone",
-                "size": "a picture with a text or a view with a clue"}
+                "size": "a picture with a text, a view with a clue or a zone whose caption is its label"}
         # A combination zone says what the menu's how-to tells a player to tap.
         combines = {o["name"]: o["caption"] for v in self.contents.values() for o in v if o.get("role") == "combination"}
         for (word, name), at in self.i.where.items():
@@ -360,7 +361,8 @@ class Scene:
         if caption:
             self.out(depth + 1, "node %s_label" % name)
             self.out(depth + 2, "rect " + label_rect)
-            self.out(depth + 2, "Text text=%s" % quote(caption))
+            size = self.i.sizes.get(name)
+            self.out(depth + 2, "Text text=%s%s" % (quote(caption), " size=%d" % size if size else ""))
 
     def own_look(self, name):
         """What the input says a thing is: its caption and the fields of its look."""

@@ -344,15 +344,18 @@ class Layout(unittest.TestCase):
             with self.subTest(n=n):
                 self.assertTrue(-320 <= left and right <= 320 and 568 - top >= 140 and 568 - bottom <= 900)
 
-    def test_a_text_or_clue_is_set_in_its_own_size_where_the_input_gives_one(self):
+    def test_a_text_clue_or_label_is_set_in_its_own_size_where_the_input_gives_one(self):
         t = Placement.thing
-        given = self.GIVEN + "clue up_01_box 箱の底に「3 1 4」\ntext 01_box_page ⚄ ⚁ ⚀\n"
-        for sizes, page, clue in (("", 'text="⚄ ⚁ ⚀"', 'text="箱の底に「3 1 4」"'),
-                                  ("size 01_box_page 48\nsize up_01_box 36\n", 'text="⚄ ⚁ ⚀" size=48',
-                                   'text="箱の底に「3 1 4」" size=36')):
+        given = (self.GIVEN + "clue up_01_box 箱の底に「3 1 4」\ntext 01_box_page ⚄ ⚁ ⚀\n"
+                 "caption 透明_01_box_next ⚀\n")
+        for sizes, page, clue, label in (
+                ("", 'text="⚄ ⚁ ⚀"', 'text="箱の底に「3 1 4」"', 'text="⚀"'),
+                ("size 01_box_page 48\nsize up_01_box 36\nsize 透明_01_box_next 90\n", 'text="⚄ ⚁ ⚀" size=48',
+                 'text="箱の底に「3 1 4」" size=36', 'text="⚀" size=90')):
             with self.subTest(sizes=sizes):
                 nodes = self.scene(t("01_box_page"), t("透明_01_box_next", "zone"), given=given + sizes)
-                self.assertEqual((nodes["01_box_page_text"]["Text"], nodes["up_01_box_clue"]["Text"]), (page, clue))
+                self.assertEqual((nodes["01_box_page_text"]["Text"], nodes["up_01_box_clue"]["Text"],
+                                  nodes["透明_01_box_next_label"]["Text"]), (page, clue, label))
 
     def test_a_clue_takes_the_room_its_lines_need(self):
         t = Placement.thing
