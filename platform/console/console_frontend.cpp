@@ -246,6 +246,15 @@ std::string ConsoleFrontend::shown(const std::vector<std::string>& now, const st
 }
 
 std::vector<std::string> ConsoleFrontend::goneMeanwhile(const frontend::ScreenSummary& s) {
+    // A scene loaded again (a retry) is built anew: what its views showed before says nothing of
+    // what changed in them.
+    for (const auto& scene : engine_.scenes().scenes()) {
+        auto& seen = sceneLoads_[scene->name()];
+        if (seen == scene->load()) continue;
+        seen = scene->load();
+        const std::string prefix = scene->name() + ":";
+        std::erase_if(viewPictures_, [&](const auto& v) { return v.first.starts_with(prefix); });
+    }
     std::map<std::string, std::vector<std::string>> now;
     for (const auto& t : s.tappables) now[t.group];
     for (size_t i = 0; i < s.pictures.size() && i < s.pictureViews.size(); ++i) now[s.pictureViews[i]].push_back(s.pictures[i]);

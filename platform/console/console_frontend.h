@@ -117,6 +117,7 @@ private:
     // Texts and pictures that came since the screen was last told, in the order they came.
     std::vector<Came> cameTexts_, camePictures_;
     std::map<std::string, std::vector<std::string>> viewPictures_;  // by view, as last in sight
+    std::map<std::string, unsigned long long> sceneLoads_;  // the load of each scene they were seen in
     std::set<std::string> viewsTold_;  // the views in sight when the screen was last told
     std::vector<Entry> entries_;  // by number
     Numbering numbering_;

@@ -434,6 +434,7 @@ Scene* SceneManager::instantiate(const SceneDesc& d) {
         for (size_t i = 0; i < raw->roots_.size(); ++i) pass(*raw->roots_[i]);
     scenes_.push_back(std::move(scene));
     raw->loaded_ = true;
+    raw->load_ = ++loads_;
     Node::treeChanged();
     // A creation hook may move its root to the persistent scene: walk a copy of the list.
     std::vector<Weak<Node>> created(raw->roots_.size());

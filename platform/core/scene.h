@@ -24,6 +24,9 @@ public:
     int buildIndex() const { return build_; }
     bool loaded() const { return loaded_; }
     bool persistent() const { return persistent_; }
+    // Which load of the process made this scene, counting from 1: a scene loaded again (a
+    // retry) has a new one.
+    unsigned long long load() const { return load_; }
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
     Node* addRoot(std::unique_ptr<Node> n);
     std::unique_ptr<Node> detachRoot(Node* n);
@@ -44,6 +47,7 @@ private:
     int build_;
     bool loaded_ = false;
     bool persistent_ = false;
+    unsigned long long load_ = 0;
     std::vector<std::unique_ptr<Node>> roots_;
     unsigned long long shape_ = 0;
     mutable unsigned long long indexedShape_ = ~0ull;
@@ -145,6 +149,7 @@ private:
     std::map<std::string, std::string, std::less<>> shortToPath_;
     std::map<int, std::string> byBuild_;
     std::vector<std::unique_ptr<Scene>> scenes_;
+    unsigned long long loads_ = 0;
     Scene* persistent_ = nullptr;
     std::vector<Pending> pending_;
     std::vector<Weak<Node>> destroy_;

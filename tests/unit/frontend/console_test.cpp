@@ -809,6 +809,56 @@ node Canvas
     }
 }
 
+// A retry builds the stage anew: what a view showed before it says nothing of what went from it.
+TEST_F(ConsoleTest, AViewOfAStageLoadedAgainTellsNoPictureOfBeforeAsGone) {
+    const std::string stage = R"(scene stairs
+look Images/caught caption=ゾンビにつかまった！
+look Images/zombie caption=ゾンビがふさぐ
+node Canvas
+  Canvas
+  node hall
+    rect stretch
+    Image color=#202020ff raycast=true
+    node go
+      rect 0 -200 100 100
+      Look caption=階段前へ
+      Image
+      Button
+  node stairs inactive
+    rect stretch
+    Image color=#101010ff raycast=true
+    node zombie
+      rect 0 200 200 200
+      Image picture=Images/zombie
+    node caught
+      rect 0 200 200 200
+      Image picture=Images/caught
+    node back
+      rect 0 -200 100 100
+      Look caption=戻る
+      Image
+      Button
+)";
+    for (bool again : {false, true}) {
+        SCOPED_TRACE(again ? "loaded again" : "the same load");
+        load(stage, false);
+        settle();
+        node("stairs")->setActive(true);  // caught on the stairs
+        node("zombie")->setActive(false);
+        ASSERT_THAT(settle(), HasSubstr("ゾンビにつかまった！"));
+        if (again) load(stage, false);  // the retry
+        node("stairs")->setActive(false);
+        settle();
+        node("caught")->setActive(false);
+        node("zombie")->setActive(true);
+        node("stairs")->setActive(true);
+        const std::string back = settle();
+        EXPECT_THAT(back, HasSubstr("ゾンビがふさぐ"));
+        if (again) EXPECT_THAT(back, Not(HasSubstr("gone")));
+        else EXPECT_THAT(back, HasSubstr("ゾンビにつかまった！"));
+    }
+}
+
 TEST_F(ConsoleTest, PicturesShownShorterThanTheSettlingTimeAreToldAsARun) {
     load(R"(scene tower
 look Images/a caption=塔が揺れる
