@@ -156,8 +156,9 @@ std::vector<Tappable> tappables(Engine& engine) {
             // A zone that says nothing reads as the one it belongs to, also while that one is off.
             const Node& says = first && wordsOf(n).empty() ? *first : n;
             const Appearance look = lookOf(says);
-            Tappable t{n.name(), "", "", "", look.caption.empty() ? captionOf(says, &says != &n) : oneLine(look.caption),
-                       look.icon, look.mark, "", "", centre, look.caption.empty()};
+            std::string caption = look.caption.empty() ? captionOf(says, &says != &n) : oneLine(look.caption);
+            Tappable t{n.name(), "", "", "", std::move(caption), look.icon, look.mark, "", "", centre,
+                       look.caption.empty()};
             t.id = idOf(first ? *first : n);
             t.group = n.parent() ? idOf(*n.parent()) : "";
             if (auto* image = n.getComponent<Image>(); image && image->sprite) t.picture = pictureLabel(image->sprite->path);
@@ -204,6 +205,11 @@ size_t codePoints(const std::string& s) {
     return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// The paint of a tap target's own zone: its node, at its centre.
+bool isZoneOf(const DrawItem& d, const Tappable& t) {
+    return d.node && d.node->name() == t.name && d.rect.cx() == t.centre.x && d.rect.cy() == t.centre.y;
+}
+
 // The tappable whose zone lies over a text: drawn after it, its rect holding the text's centre;
 // the topmost such one, and whether the text sits in the middle of it (a dial's digit does; an
 // item's name above the zone that spans its close-up does not). `zones` are the indices of tap
@@ -220,7 +226,7 @@ Over zoneOver(std::vector<Tappable>& tappables, const std::vector<DrawItem>& ite
         const DrawItem& z = items[*it];
         if (!z.rect.holds(x, y)) continue;
         for (auto& t : tappables)
-            if (t.name == z.node->name() && t.centre.x == z.rect.cx() && t.centre.y == z.rect.cy())
+            if (isZoneOf(z, t))
                 found = {&t, std::abs(x - z.rect.cx()) <= z.rect.w / 4 && std::abs(y - z.rect.cy()) <= z.rect.h / 4};
     }
     return found;
@@ -271,9 +277,9 @@ void nameCells(std::vector<Tappable>& list, const std::vector<DrawItem>& items, 
     for (auto& t : list) {
         if (!t.caption.empty() || !t.icon.empty() || !t.value.empty() || !t.picture.empty()) continue;
         for (size_t z : zones) {
-            const DrawItem& d = items[z];
-            if (d.node->name() != t.name || d.rect.cx() != t.centre.x || d.rect.cy() != t.centre.y) continue;
-            alike[t.group + "|" + std::to_string(d.rect.w) + "x" + std::to_string(d.rect.h)].push_back({&t, z});
+            if (!isZoneOf(items[z], t)) continue;
+            const ScreenRect& r = items[z].rect;
+            alike[t.group + "|" + std::to_string(r.w) + "x" + std::to_string(r.h)].push_back({&t, z});
             break;
         }
     }

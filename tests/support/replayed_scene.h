@@ -14,6 +14,7 @@
 #include "stages/escape/steps.h"
 #include "stages/escape/tables.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scene_nodes.h"
 
 namespace porumea::test {
 
@@ -61,10 +62,7 @@ protected:
     // one of the window's lines.
     std::string shownCaption(std::string_view name) {
         const plat::Node* n = requireNode(name);
-        std::string words = n ? plat::shownAppearanceOf(*n).caption : "";
-        constexpr std::string_view kWordJoiner = "\u2060";
-        for (size_t at; (at = words.find(kWordJoiner)) != std::string::npos;) words.erase(at, kWordJoiner.size());
-        return words;
+        return withoutWordJoiners(n ? plat::shownAppearanceOf(*n).caption : "");
     }
 
     // A thing's tile after some steps, and what it must show then.

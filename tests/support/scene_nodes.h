@@ -3,12 +3,20 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/scene_file.h"
 
 // What a scene file says of each node at load, for tests that hold scene data against code.
 namespace porumea::test {
+
+// A caption's words as a player reads them: a word joiner only keeps a line from breaking.
+inline std::string withoutWordJoiners(std::string words) {
+    constexpr std::string_view kWordJoiner = "\u2060";
+    for (std::size_t at; (at = words.find(kWordJoiner)) != std::string::npos;) words.erase(at, kWordJoiner.size());
+    return words;
+}
 
 struct Loaded {
     bool shown = true;

@@ -69,9 +69,7 @@ protected:
     // What a player reads on a node: its look's caption, else that of its label; a word joiner,
     // which only keeps a line from breaking, is not read.
     std::string captionOf(const std::string& name) const {
-        std::string read = shownCaptionOf(name);
-        for (std::size_t at; (at = read.find("\u2060")) != std::string::npos;) read.erase(at, 3);
-        return read;
+        return porumea::test::withoutWordJoiners(shownCaptionOf(name));
     }
     std::string shownCaptionOf(const std::string& name) const {
         const Loaded* l = scene_.at(name);
